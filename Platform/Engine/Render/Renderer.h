@@ -1,0 +1,75 @@
+// The batching renderer. Nodes hand it quads in world coordinates (design points); it maps
+// them to the viewport, groups quads that share texture and blend mode, and issues as few
+// OpenGL ES 2 draw calls as it can.
+//
+// One renderer exists per GL context. Every call needs that context current.
+#pragma once
+
+#include "Engine/Math/Geometry.h"
+#include "Engine/Render/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+/// How a quad's premultiplied colour is combined with what is already drawn.
+enum class BlendMode : uint8_t {
+    Normal,    // source over: ONE, ONE_MINUS_SRC_ALPHA
+    Additive,  // light: ONE, ONE (the source's alpha still scales its colour)
+    Multiply,  // DST_COLOR, ONE_MINUS_SRC_ALPHA
+    Screen,    // ONE, ONE_MINUS_SRC_COLOR
+};
+
+/// One corner of a quad.
+struct Vertex {
+    Vec2 position;   // world, design points
+    Color4B color;   // premultiplied by alpha
+    Vec2 uv;         // texture coordinates, 0..1, v down the image
+};
+
+/// A quad: corners in the order bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    Vertex v[4];
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int quads = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Starts a frame: clears the framebuffer to black and maps the design rectangle `visible`
+    /// (in points) onto `viewport` (in framebuffer pixels, origin bottom left).
+    void beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport, const Rect& visible);
+    /// Queues a quad. A null texture draws the colour alone.
+    void drawQuad(const Texture* texture, BlendMode blend, const Quad& quad);
+    /// Restricts drawing to a rectangle in world points, intersected with any enclosing clip.
+    void pushClip(const Rect& worldRect);
+    void popClip();
+    /// Sends what is queued. The frame's counts are then in stats().
+    void endFrame();
+    /// Counts of the last finished frame.
+    const FrameStats& stats() const { return last_; }
+    /// Pixels of the framebuffer after endFrame(), rows top to bottom.
+    Image readPixels() const;
+
+    /// Pixels per design point in the current frame.
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    FrameStats current_;
+    FrameStats last_;
+    float pixelsPerPoint_ = 1;
+};
+
+} // namespace eng

@@ -1,0 +1,53 @@
+// Sprite frames: named rectangles of a texture, and the atlases that define them.
+//
+// An atlas is a baked `.plist` file (our own JSON format, see docs/formats.md) beside its PNG
+// page. It states its own scale, so an atlas baked at 2x gives frames of the same point size as
+// one baked at 1x. Loose image files are one pixel a point.
+#pragma once
+
+#include "Engine/Math/Geometry.h"
+#include "Engine/Render/Texture.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+
+struct SpriteFrame {
+    std::shared_ptr<Texture> texture;
+    /// The trimmed image's rectangle in the texture, in pixels, origin top left.
+    Rect pixelRect;
+    /// Untrimmed size in points: the content size of a sprite showing this frame.
+    Size originalSize;
+    /// Centre of the trimmed image relative to the centre of the untrimmed one, in points, y up.
+    Vec2 offset;
+    /// Pixels per point of this frame.
+    float scale = 1;
+
+    /// A frame covering a whole texture at one pixel a point.
+    static std::shared_ptr<SpriteFrame> wholeTexture(std::shared_ptr<Texture> texture);
+};
+
+/// The frames of every loaded atlas, by frame name ("btn_home.png").
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& instance();
+    /// Loads an atlas file (full path) and registers its frames; a frame name already present is
+    /// replaced. Returns false (and logs one line) when the file or its page is missing or malformed.
+    bool addAtlas(const std::string& fullPath);
+    /// Drops the frames that an atlas registered.
+    void removeAtlas(const std::string& fullPath);
+    bool hasAtlas(const std::string& fullPath) const;
+    /// The frame of that name, or null.
+    std::shared_ptr<SpriteFrame> frame(const std::string& name) const;
+    /// Registers one frame by name.
+    void addFrame(const std::string& name, std::shared_ptr<SpriteFrame> frame);
+    void clear();
+
+private:
+    std::unordered_map<std::string, std::shared_ptr<SpriteFrame>> frames_;
+    std::unordered_map<std::string, std::vector<std::string>> atlases_;  // atlas path -> its frame names
+};
+
+} // namespace eng

@@ -1,0 +1,69 @@
+// The settings store: typed key-value entries kept in an SQLite file.
+//
+// Reads come from memory, so they see every write of this run even when the disk refuses it.
+// Every write is stored: outside a group it is committed when the write returns; inside a group
+// it is committed with the whole group when the outermost group ends. flush() inside a group
+// commits nothing early. A disk that refuses writes is logged once; play goes on with the values
+// in memory and the last good file stays as it was.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class SettingsStore {
+public:
+    /// Opens (or creates) the store in `path`. A file that is not a readable store is moved aside
+    /// to "<path>.damaged-<time>" (never deleted) and a new one is started.
+    static std::unique_ptr<SettingsStore> open(const std::string& path);
+    /// The process-wide store that the game uses; set once by the platform at start-up.
+    static SettingsStore& instance();
+    static void setInstance(std::unique_ptr<SettingsStore> store);
+
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    bool getBool(const std::string& key, bool defaultValue = false) const;
+    int getInt(const std::string& key, int defaultValue = 0) const;
+    float getFloat(const std::string& key, float defaultValue = 0) const;
+    double getDouble(const std::string& key, double defaultValue = 0) const;
+    std::string getString(const std::string& key, const std::string& defaultValue = "") const;
+    /// True when the key holds a value.
+    bool has(const std::string& key) const;
+
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setDouble(const std::string& key, double value);
+    void setString(const std::string& key, const std::string& value);
+    void remove(const std::string& key);
+
+    /// Makes sure every write so far is on disk; inside a group it waits for the group's end.
+    void flush();
+
+    /// Groups writes into one transaction while it lives. Groups nest; the outermost commits.
+    class Group {
+    public:
+        explicit Group(SettingsStore& store);
+        ~Group();
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+
+    private:
+        SettingsStore& store_;
+    };
+
+    /// The file this store lives in.
+    const std::string& path() const;
+    /// False after the disk has refused a write in this run.
+    bool diskHealthy() const;
+
+private:
+    SettingsStore();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace eng
