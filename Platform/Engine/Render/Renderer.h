@@ -16,17 +16,17 @@ namespace eng {
 
 /// How a quad's premultiplied colour is combined with what is already drawn.
 enum class BlendMode : uint8_t {
-    Normal,    // source over: ONE, ONE_MINUS_SRC_ALPHA
-    Additive,  // light: ONE, ONE (the source's alpha still scales its colour)
-    Multiply,  // DST_COLOR, ONE_MINUS_SRC_ALPHA
-    Screen,    // ONE, ONE_MINUS_SRC_COLOR
+    Normal,   // source over: ONE, ONE_MINUS_SRC_ALPHA
+    Additive, // light: ONE, ONE (the source's alpha still scales its colour)
+    Multiply, // DST_COLOR, ONE_MINUS_SRC_ALPHA
+    Screen,   // ONE, ONE_MINUS_SRC_COLOR
 };
 
 /// One corner of a quad.
 struct Vertex {
-    Vec2 position;   // world, design points
-    Color4B color;   // premultiplied by alpha
-    Vec2 uv;         // texture coordinates, 0..1, v down the image
+    Vec2 position; // world, design points
+    Color4B color; // premultiplied by alpha
+    Vec2 uv;       // texture coordinates, 0..1, v down the image
 };
 
 /// A quad: corners in the order bottom-left, bottom-right, top-left, top-right.

@@ -47,7 +47,7 @@ public:
 
 private:
     std::unordered_map<std::string, std::shared_ptr<SpriteFrame>> frames_;
-    std::unordered_map<std::string, std::vector<std::string>> atlases_;  // atlas path -> its frame names
+    std::unordered_map<std::string, std::vector<std::string>> atlases_; // atlas path -> its frame names
 };
 
 } // namespace eng

@@ -18,7 +18,7 @@ namespace eng {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;  // width * height * 4 bytes
+    std::vector<uint8_t> pixels; // width * height * 4 bytes
     bool premultiplied = false;
 
     /// Decodes a PNG file. Returns an empty image (width 0) and sets `error` when it fails.

@@ -12,8 +12,8 @@
 namespace eng {
 
 enum class ResolutionPolicy {
-    FixedWidth,   // the design width fills the frame; the visible height follows the frame's shape
-    FixedHeight,  // the design height fills the frame; the visible width follows the frame's shape
+    FixedWidth,  // the design width fills the frame; the visible height follows the frame's shape
+    FixedHeight, // the design height fills the frame; the visible width follows the frame's shape
 };
 
 class GLView {
