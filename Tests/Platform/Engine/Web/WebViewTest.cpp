@@ -57,7 +57,7 @@ protected:
         do {
             eng::MainQueue::drain();
             std::this_thread::yield();
-        } while ((!view || view->isLoading()) && std::chrono::steady_clock::now() < limit);
+        } while (((view && view->isLoading()) || client->pending() > 0) && std::chrono::steady_clock::now() < limit);
         eng::MainQueue::drain();
     }
 
