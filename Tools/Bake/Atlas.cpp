@@ -26,12 +26,27 @@ void addReferences(Inputs& inputs, const fs::path& svg, const fs::path& root) {
 
 } // namespace
 
+std::string packagedImageName(const fs::path& svg) {
+    const fs::path stem = svg.stem();
+    const auto inner = stem.extension();
+    return inner == ".png" || inner == ".jpg" ? stem.string() : stem.string() + ".png";
+}
+
 Inputs bakeAtlas(const fs::path& atlasDir, const fs::path& outPlist, const fs::path& root) {
     if (!fs::is_directory(atlasDir)) throw Error(atlasDir, "is not a folder");
     const fs::path settingsFile = atlasDir / "atlas.json";
     if (!fs::exists(settingsFile)) throw Error(settingsFile, "is missing: an atlas folder needs it to state its scale");
     const auto settingsDoc = readJson(settingsFile);
-    const double scale = readScale(JsonObject(settingsFile, settingsDoc));
+    const JsonObject settings(settingsFile, settingsDoc);
+    const double scale = readScale(settings);
+    fs::path outPng = outPlist;
+    outPng.replace_extension(".png");
+    if (settings.has("texture")) {
+        const fs::path page = settings.string("texture");
+        if (page.empty() || page.has_parent_path() || page.filename().string()[0] == '.')
+            settings.fail("key 'texture' must be a plain file name for the page");
+        outPng = outPlist.parent_path() / page;
+    }
 
     Inputs inputs{settingsFile};
     std::vector<fs::path> svgs;
@@ -47,11 +62,9 @@ Inputs bakeAtlas(const fs::path& atlasDir, const fs::path& outPlist, const fs::p
     std::vector<FrameSource> frames;
     for (const auto& svg : svgs) {
         addReferences(inputs, svg, root);
-        frames.push_back({svg.stem().string() + ".png", rasterise(svg, scale, root)});
+        frames.push_back({packagedImageName(svg), rasterise(svg, scale, root)});
     }
     const PackedAtlas atlas = packFrames(std::move(frames), atlasDir);
-    fs::path outPng = outPlist;
-    outPng.replace_extension(".png");
     writeFile(outPng, encodePng(atlas.page));
     writeFile(outPlist, atlasDescription(atlas, outPng.filename().string(), scale));
     return inputs;

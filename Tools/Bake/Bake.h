@@ -11,8 +11,12 @@ namespace bake {
 
 using Inputs = std::vector<fs::path>;
 
+/// The packaged name of an image baked from an SVG: "btn.svg" → "btn.png"; a name that already
+/// ends in an image extension keeps it ("stars_loop.jpg.svg" → "stars_loop.jpg").
+std::string packagedImageName(const fs::path& svg);
+
 /// NAME.atlas/ (atlas.json + one SVG per frame) → NAME.plist and its page NAME.png beside it.
-/// Frame names are the SVG names with ".svg" replaced by ".png".
+/// Frame names are the packaged image names of the SVGs; atlas.json may name the page file.
 Inputs bakeAtlas(const fs::path& atlasDir, const fs::path& outPlist, const fs::path& root);
 
 /// A loose SVG → PNG at one pixel a point, or at the scale of its NAME.svg.json sidecar.

@@ -102,7 +102,8 @@ class AtlasBake : public BakeFixture {};
 
 TEST_F(AtlasBake, BakesEveryFrameAtTheStatedScaleUnderItsPngName) {
     write("shared/parts.svg", svg(10, 10, "<defs><rect id=\"dot\" width=\"4\" height=\"4\" fill=\"#00ff00\"/></defs>"));
-    write("ui/ui_main.atlas/atlas.json", "{\"scale\": 2}");
+    write("ui/ui_main.atlas/atlas.json", "{\"scale\": 2, \"texture\": \"ui_main.pvr.ccz\"}");
+    write("ui/ui_main.atlas/stars.jpg.svg", svg(4, 4, ""));
     write("ui/ui_main.atlas/btn_home.svg", svg(80, 65, "<rect width=\"80\" height=\"65\" fill=\"#ff0000\"/>"));
     // A shape shared from another folder, placed at (10, 20) points.
     write("ui/ui_main.atlas/btn_dot.svg",
@@ -111,7 +112,8 @@ TEST_F(AtlasBake, BakesEveryFrameAtTheStatedScaleUnderItsPngName) {
 
     const auto doc = readJson(out / "ui/ui_main.plist");
     EXPECT_STREQ(doc["format"].GetString(), "qorvane-atlas");
-    EXPECT_STREQ(doc["texture"].GetString(), "ui_main.png");
+    EXPECT_STREQ(doc["texture"].GetString(), "ui_main.pvr.ccz");
+    EXPECT_TRUE(doc["frames"].HasMember("stars.jpg"));
     EXPECT_EQ(doc["scale"].GetDouble(), 2);
     const auto& home = doc["frames"]["btn_home.png"];
     EXPECT_EQ(home["size"][0].GetInt(), 160);
@@ -123,7 +125,7 @@ TEST_F(AtlasBake, BakesEveryFrameAtTheStatedScaleUnderItsPngName) {
     EXPECT_DOUBLE_EQ(dot["offset"][0].GetDouble(), -6);
     EXPECT_DOUBLE_EQ(dot["offset"][1].GetDouble(), -14);
 
-    const Bitmap page = readPng(out / "ui/ui_main.png");
+    const Bitmap page = readPng(out / "ui/ui_main.pvr.ccz");
     const int x = home["rect"][0].GetInt() + 80, y = home["rect"][1].GetInt() + 65;
     EXPECT_EQ(page.at(x, y)[0], 255);
     EXPECT_EQ(page.at(x, y)[1], 0);
