@@ -30,23 +30,12 @@ std::string readFile(const std::filesystem::path& path) {
 
 // The packaged font names and the Debian files they are baked from.
 std::map<std::string, std::string> fontFiles() {
-    std::map<std::string, std::string> fonts = {
-        {"Neoterique.ttf", "/usr/share/fonts/truetype/play/Play-Bold.ttf"},
-        {"AGENCYR.TTF", "/usr/share/fonts/opentype/yanone-kaffeesatz/YanoneKaffeesatz-Regular.otf"},
-        {"ARLRDBD.TTF", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"},
-        {"Zarathustra.otf", "/usr/share/fonts/opentype/jura/Jura-Bold.otf"},
-        {"logotypejp_mp_b.ttf", "/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf"},
-        {"logotypejp_mp_m.ttf", "/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf"},
-        {"fallback.ttc", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
-    };
-    const auto manifest = std::filesystem::path(QORVANE_SOURCE_DIR) / "Resources/fonts/fonts.json";
-    if (std::filesystem::exists(manifest)) {
-        rapidjson::Document doc;
-        doc.Parse(readFile(manifest).c_str());
-        if (doc.IsObject())
-            for (const auto& m : doc.GetObject())
-                if (m.value.IsString()) fonts[m.name.GetString()] = m.value.GetString();
-    }
+    std::map<std::string, std::string> fonts;
+    rapidjson::Document doc;
+    doc.Parse(readFile(std::filesystem::path(QORVANE_SOURCE_DIR) / "Resources/fonts/fonts.json").c_str());
+    if (doc.IsObject())
+        for (const auto& m : doc.GetObject())
+            if (m.value.IsString()) fonts[m.name.GetString()] = m.value.GetString();
     return fonts;
 }
 
@@ -60,6 +49,9 @@ class StringTables : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         fonts = new std::map<std::string, std::string>(fontFiles());
+        for (const char* name : {"Neoterique.ttf", "AGENCYR.TTF", "ARLRDBD.TTF", "Zarathustra.otf",
+                                 "logotypejp_mp_b.ttf", "logotypejp_mp_m.ttf", "fallback.ttc"})
+            ASSERT_TRUE(fonts->count(name) && std::filesystem::exists(fonts->at(name))) << name;
         tables = new std::vector<Table>();
         for (const char* name : TABLES) {
             Table& t = tables->emplace_back();
