@@ -78,7 +78,7 @@ TEST(BoardManagerTest, CanCombineAllocatesNothing) {
     EXPECT_EQ(rulestest::allocationCount(), before);
     EXPECT_GT(yes, 0);
     // The counter does see allocations: the group list allocates.
-    board.getNearSameAlienPieceIndexList(0, 0, board.getPiece(0, 1).get());
+    board.getNearSameAlienPieceIndexList(0, 1, board.getPiece(0, 1).get());
     EXPECT_GT(rulestest::allocationCount(), before);
 }
 
