@@ -1,8 +1,5 @@
 #include "Bake/Bake.h"
 namespace bake {
-Inputs bakeArmature(const fs::path& d, const fs::path&, const fs::path&) {
-    throw Error(d, "armatures cannot be baked yet");
-}
 Inputs bakeMusic(const fs::path& d, const fs::path&, const fs::path&) {
     throw Error(d, "music cannot be baked yet");
 }
