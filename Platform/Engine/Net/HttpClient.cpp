@@ -263,6 +263,12 @@ int HttpClient::Impl::start(HttpRequest request, std::unique_ptr<Transfer> t) {
         impl.fail(std::move(t), "no address is configured for " + host);
         return id;
     }
+    for (const auto& line : request.headers) {
+        if (line.find_first_of("\r\n") != std::string::npos) {
+            impl.fail(std::move(t), "a request header holds a line break");
+            return id;
+        }
+    }
 
     CURL* easy = curl_easy_init();
     t->easy = easy;
