@@ -183,7 +183,7 @@ struct TextRenderer::Impl {
         TextLayout result;
         Face* primary = face(style.fontPath);
         Face* metrics = primary ? primary : face(fallbackPath);
-        if (!metrics || style.fontSize <= 0) return result;
+        if (!metrics || !(style.fontSize > 0) || !std::isfinite(style.fontSize)) return result;
 
         const float scale = style.fontSize / metrics->unitsPerEm; // points per font unit
         const float ascent = metrics->ascender * scale;
