@@ -228,5 +228,6 @@ def atlas(folder, name, scale, frames):
             os.remove(os.path.join(root, f))
     write_json(os.path.join(root, "atlas.json"), {"scale": scale})
     for frame, text_ in frames.items():
-        assert frame.endswith(".png"), frame
-        write(os.path.join(root, frame[:-4] + ".svg"), text_)
+        # "a.png" comes from a.svg; a frame named with another image extension keeps it: "b.jpg" from b.jpg.svg
+        src = frame[:-4] if frame.endswith(".png") else frame
+        write(os.path.join(root, src + ".svg"), text_)
