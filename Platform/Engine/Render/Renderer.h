@@ -1,8 +1,11 @@
 // The batching renderer. Nodes hand it quads in world coordinates (design points); it maps
-// them to the viewport, groups quads that share texture and blend mode, and issues as few
-// OpenGL ES 2 draw calls as it can.
+// them to the viewport, groups quads that share texture, blend mode and clip, and issues as few
+// OpenGL ES 2 draw calls as it can from one vertex buffer.
 //
-// One renderer exists per GL context. Every call needs that context current.
+// Quads are drawn in the order they are queued: the caller's order is the z order. Colours are
+// premultiplied by alpha, as textures are, so a tint with opacity is (r*a, g*a, b*a, a).
+//
+// One renderer exists per GL context. Construction and every call need that context current.
 #pragma once
 
 #include "Engine/Math/Geometry.h"
@@ -39,30 +42,40 @@ struct FrameStats {
     int quads = 0;
 };
 
+/// A straight colour and an opacity (0..1) as the premultiplied colour a vertex carries.
+Color4B premultipliedColor(Color3B color, float opacity);
+
 class Renderer {
 public:
+    /// Compiles the shader and makes the buffers and the white texture.
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Starts a frame: clears the framebuffer to black and maps the design rectangle `visible`
-    /// (in points) onto `viewport` (in framebuffer pixels, origin bottom left).
+    /// Starts a frame: clears the whole framebuffer to opaque black (the letterbox bars) and maps
+    /// the design rectangle `visible` (in points) onto `viewport` (in framebuffer pixels, origin
+    /// bottom left).
     void beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport, const Rect& visible);
-    /// Queues a quad. A null texture draws the colour alone.
+    /// Queues a quad. A null texture draws the colour alone (the white texture). A quad whose four
+    /// colours are all zero would change no pixel in any blend mode and is dropped.
     void drawQuad(const Texture* texture, BlendMode blend, const Quad& quad);
     /// Restricts drawing to a rectangle in world points, intersected with any enclosing clip.
+    /// Clips that are still pushed at endFrame() are dropped.
     void pushClip(const Rect& worldRect);
     void popClip();
     /// Sends what is queued. The frame's counts are then in stats().
     void endFrame();
     /// Counts of the last finished frame.
     const FrameStats& stats() const { return last_; }
-    /// Pixels of the framebuffer after endFrame(), rows top to bottom.
+    /// Pixels of the whole framebuffer after endFrame(), rows top to bottom. The screen is opaque,
+    /// so alpha reads as 255.
     Image readPixels() const;
 
     /// Pixels per design point in the current frame.
     float pixelsPerPoint() const { return pixelsPerPoint_; }
+    /// A 1x1 opaque white texture, for colour layers and untextured quads.
+    const Texture* whiteTexture() const;
 
 private:
     struct Impl;

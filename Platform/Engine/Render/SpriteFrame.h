@@ -3,6 +3,8 @@
 // An atlas is a baked `.plist` file (our own JSON format, see docs/formats.md) beside its PNG
 // page. It states its own scale, so an atlas baked at 2x gives frames of the same point size as
 // one baked at 1x. Loose image files are one pixel a point.
+//
+// Frames hold their texture, so loading needs the drawing thread's GL context current.
 #pragma once
 
 #include "Engine/Math/Geometry.h"
@@ -11,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -27,6 +30,12 @@ struct SpriteFrame {
 
     /// A frame covering a whole texture at one pixel a point.
     static std::shared_ptr<SpriteFrame> wholeTexture(std::shared_ptr<Texture> texture);
+    /// The trimmed image's size in points.
+    Size trimmedSize() const { return pixelRect.size / scale; }
+    /// Where the trimmed image lies within the untrimmed content box, in points, origin bottom left.
+    Rect trimmedRect() const;
+    /// Texture coordinates of the trimmed image: u0, v0 (top left) and u1, v1 (bottom right).
+    Rect uvRect() const;
 };
 
 /// The frames of every loaded atlas, by frame name ("btn_home.png").
@@ -34,9 +43,10 @@ class SpriteFrameCache {
 public:
     static SpriteFrameCache& instance();
     /// Loads an atlas file (full path) and registers its frames; a frame name already present is
-    /// replaced. Returns false (and logs one line) when the file or its page is missing or malformed.
+    /// replaced. An atlas already loaded is kept as it is. Returns false (and logs one line) when
+    /// the file or its page is missing or malformed; nothing of it is registered then.
     bool addAtlas(const std::string& fullPath);
-    /// Drops the frames that an atlas registered.
+    /// Drops the frames that an atlas registered and that no later atlas replaced.
     void removeAtlas(const std::string& fullPath);
     bool hasAtlas(const std::string& fullPath) const;
     /// The frame of that name, or null.
@@ -46,8 +56,12 @@ public:
     void clear();
 
 private:
+    struct Entry {
+        std::string name;
+        std::shared_ptr<SpriteFrame> frame;
+    };
     std::unordered_map<std::string, std::shared_ptr<SpriteFrame>> frames_;
-    std::unordered_map<std::string, std::vector<std::string>> atlases_; // atlas path -> its frame names
+    std::unordered_map<std::string, std::vector<Entry>> atlases_; // atlas path -> the frames it registered
 };
 
 } // namespace eng

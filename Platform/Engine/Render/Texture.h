@@ -2,6 +2,9 @@
 //
 // Pixels are RGBA8 with premultiplied alpha once uploaded. A texture lives while a shared
 // pointer to it does; the cache holds one until it is told to drop it.
+//
+// GL objects belong to the thread whose context made them: create, load and drop textures on the
+// thread that draws. Decoding an Image needs no context and may happen anywhere.
 #pragma once
 
 #include "Engine/Math/Geometry.h"
@@ -21,20 +24,31 @@ struct Image {
     std::vector<uint8_t> pixels; // width * height * 4 bytes
     bool premultiplied = false;
 
-    /// Decodes a PNG file. Returns an empty image (width 0) and sets `error` when it fails.
+    /// A width x height image filled with one straight (not premultiplied) colour.
+    static Image filled(int width, int height, Color4B color);
+    /// Decodes a PNG file (any bit depth, palette or grey converts to RGBA8). Returns an empty
+    /// image (width 0) and sets `error` when the file is missing or malformed.
     static Image loadPng(const std::string& path, std::string* error = nullptr);
-    /// Decodes PNG bytes held in memory.
+    /// Decodes PNG bytes held in memory, as loadPng.
     static Image decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
-    /// Writes the image as PNG. Returns false when the file cannot be written.
+    /// Writes the image as an RGBA PNG, with straight alpha as the format wants. Returns false
+    /// when the image is empty or the file cannot be written.
     bool savePng(const std::string& path) const;
-    /// Multiplies colour by alpha in place, once.
+    /// Multiplies colour by alpha in place; does nothing when already premultiplied.
     void premultiply();
+    /// Divides colour by alpha in place; does nothing when not premultiplied.
+    void unpremultiply();
+    bool empty() const { return width <= 0 || height <= 0; }
+    /// The pixel at column x, row y (row 0 at the top). No bounds check beyond an assert.
+    Color4B at(int x, int y) const;
 };
 
 class Texture {
 public:
-    /// Uploads an image (premultiplying it first if needed). Needs a current GL context.
+    /// Uploads an image (premultiplying a copy first if needed), filtered linearly and clamped
+    /// at the edges. Needs a current GL context. Null for an empty image.
     static std::shared_ptr<Texture> create(const Image& image);
+    /// Deletes the GL texture; the context that made it must be current.
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -55,8 +69,11 @@ private:
 class TextureCache {
 public:
     static TextureCache& instance();
-    /// The texture of an image file, loading it on first use; null (and one log line) on failure.
+    /// The texture of a PNG file, loading it on first use; null (and one log line) on failure.
+    /// A file that failed is tried again on the next call.
     std::shared_ptr<Texture> load(const std::string& fullPath);
+    /// The cached texture of a path, or null, without loading.
+    std::shared_ptr<Texture> find(const std::string& fullPath) const;
     /// Forgets a texture; it is freed when its last user lets go.
     void remove(const std::string& fullPath);
     /// Forgets every texture (used when the GL context goes away).

@@ -1,0 +1,24 @@
+// The game's settings: named texts with defaults in config.json, each overridable from the
+// environment as QORVANE_<NAME> (the save key, service addresses, credentials, advertising
+// identifiers and the rest).
+//
+// The platform loads config.json once at start-up, before the first saved value is read.
+// Credentials are read through here and must never be logged.
+#pragma once
+
+#include <string>
+
+namespace Settings {
+
+/// Reads the defaults from a config.json file: one JSON object whose members are the settings'
+/// names, with text, number or boolean values. Replaces the defaults read before. Returns false,
+/// keeping the earlier defaults, when the file is missing or is not such an object.
+bool loadDefaults(const std::string& path);
+/// The same from the text of a config.json file.
+bool loadDefaultsFromText(const std::string& json);
+
+/// The environment variable QORVANE_<name> when it is set, else the default from config.json,
+/// else the empty text.
+std::string get(const std::string& name);
+
+} // namespace Settings

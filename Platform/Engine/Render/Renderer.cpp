@@ -1,0 +1,326 @@
+#include "Engine/Render/Renderer.h"
+
+#include "Engine/Base/Log.h"
+
+#include <GLES2/gl2.h>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+namespace eng {
+namespace {
+
+// 16-bit indices reach 65536 vertices: one draw call covers at most this many quads.
+constexpr int MAX_QUADS_PER_DRAW = 65536 / 4;
+
+const char* const VERTEX_SHADER = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_uv;
+uniform vec4 u_transform;
+varying lowp vec4 v_color;
+varying mediump vec2 v_uv;
+void main() {
+    gl_Position = vec4(a_position * u_transform.xy + u_transform.zw, 0.0, 1.0);
+    v_color = a_color;
+    v_uv = a_uv;
+}
+)";
+
+const char* const FRAGMENT_SHADER = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying lowp vec4 v_color;
+varying mediump vec2 v_uv;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        logf("Renderer: shader compile failed: %s", log);
+    }
+    return shader;
+}
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+struct Batch {
+    GLuint texture = 0;
+    BlendMode blend = BlendMode::Normal;
+    std::optional<PixelRect> clip;
+    int firstQuad = 0;
+    int quadCount = 0;
+};
+
+void applyBlend(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Normal:
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Additive:
+        glBlendFunc(GL_ONE, GL_ONE);
+        break;
+    case BlendMode::Multiply:
+        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Screen:
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+        break;
+    }
+}
+
+bool allZero(const Quad& q) {
+    for (const Vertex& v : q.v)
+        if (v.color.r || v.color.g || v.color.b || v.color.a) return false;
+    return true;
+}
+
+} // namespace
+
+Color4B premultipliedColor(Color3B color, float opacity) {
+    const float a = std::clamp(opacity, 0.0f, 1.0f);
+    const auto scale = [a](uint8_t c) { return static_cast<uint8_t>(std::lround(c * a)); };
+    return {scale(color.r), scale(color.g), scale(color.b), static_cast<uint8_t>(std::lround(a * 255))};
+}
+
+struct Renderer::Impl {
+    GLuint program = 0;
+    GLint aPosition = -1, aColor = -1, aUv = -1;
+    GLint uTransform = -1, uTexture = -1;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    std::shared_ptr<Texture> white;
+
+    int framebufferWidth = 0, framebufferHeight = 0;
+    Rect viewport;
+    Rect visible;
+    std::vector<Quad> quads;
+    std::vector<Batch> batches;
+    std::vector<Rect> clipStack; // world rectangles, each already intersected with its parent
+    bool unbalancedLogged = false;
+
+    std::optional<PixelRect> currentClip() const {
+        if (clipStack.empty()) return std::nullopt;
+        const Rect& r = clipStack.back();
+        const float sx = viewport.size.width / visible.size.width;
+        const float sy = viewport.size.height / visible.size.height;
+        const float x0 = viewport.minX() + (r.minX() - visible.minX()) * sx;
+        const float y0 = viewport.minY() + (r.minY() - visible.minY()) * sy;
+        const float x1 = viewport.minX() + (r.maxX() - visible.minX()) * sx;
+        const float y1 = viewport.minY() + (r.maxY() - visible.minY()) * sy;
+        PixelRect p;
+        p.x = static_cast<int>(std::lround(x0));
+        p.y = static_cast<int>(std::lround(y0));
+        p.w = std::max(0, static_cast<int>(std::lround(x1)) - p.x);
+        p.h = std::max(0, static_cast<int>(std::lround(y1)) - p.y);
+        return p;
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    const GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    m.program = glCreateProgram();
+    glAttachShader(m.program, vs);
+    glAttachShader(m.program, fs);
+    glLinkProgram(m.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(m.program, GL_LINK_STATUS, &linked);
+    if (!linked) logLine("Renderer: shader program failed to link");
+    m.aPosition = glGetAttribLocation(m.program, "a_position");
+    m.aColor = glGetAttribLocation(m.program, "a_color");
+    m.aUv = glGetAttribLocation(m.program, "a_uv");
+    m.uTransform = glGetUniformLocation(m.program, "u_transform");
+    m.uTexture = glGetUniformLocation(m.program, "u_texture");
+
+    // Every quad's six indices follow the same pattern, so one static index buffer serves all.
+    std::vector<GLushort> indices(static_cast<size_t>(MAX_QUADS_PER_DRAW) * 6);
+    for (int q = 0; q < MAX_QUADS_PER_DRAW; ++q) {
+        const auto base = static_cast<GLushort>(q * 4);
+        GLushort* i = &indices[static_cast<size_t>(q) * 6];
+        i[0] = base;
+        i[1] = static_cast<GLushort>(base + 1);
+        i[2] = static_cast<GLushort>(base + 2);
+        i[3] = static_cast<GLushort>(base + 2);
+        i[4] = static_cast<GLushort>(base + 1);
+        i[5] = static_cast<GLushort>(base + 3);
+    }
+    glGenBuffers(1, &m.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.vertexBuffer);
+
+    Image white = Image::filled(1, 1, {255, 255, 255, 255});
+    m.white = Texture::create(white);
+}
+
+Renderer::~Renderer() {
+    Impl& m = *impl_;
+    m.white.reset();
+    glDeleteBuffers(1, &m.vertexBuffer);
+    glDeleteBuffers(1, &m.indexBuffer);
+    glDeleteProgram(m.program);
+}
+
+const Texture* Renderer::whiteTexture() const {
+    return impl_->white.get();
+}
+
+void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport, const Rect& visible) {
+    Impl& m = *impl_;
+    m.framebufferWidth = framebufferWidth;
+    m.framebufferHeight = framebufferHeight;
+    m.viewport = viewport;
+    m.visible = visible;
+    m.quads.clear();
+    m.batches.clear();
+    m.clipStack.clear();
+    current_ = {};
+    pixelsPerPoint_ = visible.size.width > 0 ? viewport.size.width / visible.size.width : 1;
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::drawQuad(const Texture* texture, BlendMode blend, const Quad& quad) {
+    if (allZero(quad)) return;
+    Impl& m = *impl_;
+    const GLuint name = texture ? texture->glName() : m.white->glName();
+    const auto clip = m.currentClip();
+    if (clip && (clip->w == 0 || clip->h == 0)) return; // clipped away entirely
+    if (m.batches.empty() || m.batches.back().texture != name || m.batches.back().blend != blend ||
+        m.batches.back().clip != clip)
+        m.batches.push_back({name, blend, clip, static_cast<int>(m.quads.size()), 0});
+    m.quads.push_back(quad);
+    ++m.batches.back().quadCount;
+}
+
+void Renderer::pushClip(const Rect& worldRect) {
+    Impl& m = *impl_;
+    Rect r = worldRect;
+    if (!m.clipStack.empty()) r = m.clipStack.back().intersection(worldRect);
+    m.clipStack.push_back(r);
+}
+
+void Renderer::popClip() {
+    Impl& m = *impl_;
+    if (m.clipStack.empty()) {
+        logLine("Renderer: popClip without a clip");
+        return;
+    }
+    m.clipStack.pop_back();
+}
+
+void Renderer::endFrame() {
+    Impl& m = *impl_;
+    if (!m.clipStack.empty() && !m.unbalancedLogged) {
+        logLine("Renderer: endFrame with clips still pushed");
+        m.unbalancedLogged = true;
+    }
+    m.clipStack.clear();
+    if (!m.quads.empty()) {
+        glViewport(static_cast<GLint>(std::lround(m.viewport.minX())),
+                   static_cast<GLint>(std::lround(m.viewport.minY())),
+                   static_cast<GLsizei>(std::lround(m.viewport.size.width)),
+                   static_cast<GLsizei>(std::lround(m.viewport.size.height)));
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glUseProgram(m.program);
+        const float w = m.visible.size.width, h = m.visible.size.height;
+        glUniform4f(m.uTransform, 2 / w, 2 / h, -2 * m.visible.minX() / w - 1, -2 * m.visible.minY() / h - 1);
+        glUniform1i(m.uTexture, 0);
+        glActiveTexture(GL_TEXTURE0);
+
+        // The whole frame goes up in one upload; each batch then points the attributes at its quads.
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.quads.size() * sizeof(Quad)), m.quads.data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+        glEnableVertexAttribArray(static_cast<GLuint>(m.aPosition));
+        glEnableVertexAttribArray(static_cast<GLuint>(m.aColor));
+        glEnableVertexAttribArray(static_cast<GLuint>(m.aUv));
+
+        std::optional<BlendMode> blend;
+        std::optional<PixelRect> clip;
+        bool clipSet = false;
+        GLuint texture = 0;
+        for (const Batch& b : m.batches) {
+            if (blend != b.blend) {
+                applyBlend(b.blend);
+                blend = b.blend;
+            }
+            if (texture != b.texture) {
+                glBindTexture(GL_TEXTURE_2D, b.texture);
+                texture = b.texture;
+            }
+            if (!clipSet || clip != b.clip) {
+                if (b.clip) {
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(b.clip->x, b.clip->y, b.clip->w, b.clip->h);
+                } else {
+                    glDisable(GL_SCISSOR_TEST);
+                }
+                clip = b.clip;
+                clipSet = true;
+            }
+            for (int first = b.firstQuad; first < b.firstQuad + b.quadCount; first += MAX_QUADS_PER_DRAW) {
+                const int count = std::min(MAX_QUADS_PER_DRAW, b.firstQuad + b.quadCount - first);
+                const auto base = static_cast<size_t>(first) * sizeof(Quad);
+                glVertexAttribPointer(static_cast<GLuint>(m.aPosition), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                      reinterpret_cast<const void*>(base + offsetof(Vertex, position)));
+                glVertexAttribPointer(static_cast<GLuint>(m.aColor), 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                      reinterpret_cast<const void*>(base + offsetof(Vertex, color)));
+                glVertexAttribPointer(static_cast<GLuint>(m.aUv), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                      reinterpret_cast<const void*>(base + offsetof(Vertex, uv)));
+                glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+                ++current_.drawCalls;
+                current_.quads += count;
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    m.quads.clear();
+    m.batches.clear();
+    last_ = current_;
+    current_ = {};
+}
+
+Image Renderer::readPixels() const {
+    const Impl& m = *impl_;
+    Image image;
+    if (m.framebufferWidth <= 0 || m.framebufferHeight <= 0) return image;
+    image.width = m.framebufferWidth;
+    image.height = m.framebufferHeight;
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    std::vector<uint8_t> bottomUp(row * image.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.pixels.resize(bottomUp.size());
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(&bottomUp[row * (image.height - 1 - y)], row, &image.pixels[row * y]);
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
+    return image;
+}
+
+} // namespace eng

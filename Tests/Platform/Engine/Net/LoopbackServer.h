@@ -1,0 +1,90 @@
+// A real HTTPS server on the loopback interface, with a certificate made for it at test time.
+#pragma once
+
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace testing_net {
+
+// A self-signed certificate for 127.0.0.1 and localhost, made once per test program.
+struct TestCertificate {
+    std::string dir, cert, key;
+    static const TestCertificate& get() {
+        static const TestCertificate made = [] {
+            TestCertificate c;
+            c.dir = (std::filesystem::temp_directory_path() / ("loopback-tls-" + std::to_string(::getpid()))).string();
+            std::filesystem::create_directories(c.dir);
+            c.cert = c.dir + "/cert.pem";
+            c.key = c.dir + "/key.pem";
+            const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
+                                        " -days 2 -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1,DNS:localhost"
+                                        " -keyout '" +
+                                        c.key + "' -out '" + c.cert + "' >/dev/null 2>&1";
+            if (std::system(command.c_str()) != 0) c.cert.clear();
+            return c;
+        }();
+        return made;
+    }
+};
+
+class LoopbackServer {
+public:
+    LoopbackServer() : server_(TestCertificate::get().cert.c_str(), TestCertificate::get().key.c_str()) {}
+    ~LoopbackServer() { stop(); }
+
+    httplib::SSLServer& routes() { return server_; }
+
+    /// Starts serving on a free port of 127.0.0.1 and returns the base address.
+    std::string start() {
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running())
+            std::this_thread::yield();
+        return "https://127.0.0.1:" + std::to_string(port_);
+    }
+
+    /// Lets every handler that waits in hold() finish.
+    void release() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    /// Called by a handler: marks it as entered and blocks until release().
+    void hold() {
+        entered_ = true;
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return released_; });
+    }
+    bool entered() const { return entered_; }
+
+    void stop() {
+        release();
+        if (thread_.joinable()) {
+            server_.stop();
+            thread_.join();
+        }
+    }
+
+private:
+    httplib::SSLServer server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+    std::atomic<bool> entered_{false};
+};
+
+} // namespace testing_net

@@ -1,0 +1,201 @@
+#include "Engine/Render/Texture.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Render/SpriteFrame.h"
+#include "Platform/Engine/Render/GLTestContext.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "qorvane-texture-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(file(name)) << text; }
+
+private:
+    fs::path path_;
+};
+
+TEST(ImageTest, PngRoundTripKeepsStraightPixels) {
+    TempFolder dir;
+    Image image = Image::filled(3, 2, {10, 20, 30, 255});
+    image.pixels[4 * 4 + 3] = 0;   // one fully transparent texel
+    image.pixels[5 * 4 + 0] = 200; // one different texel, bottom right
+    ASSERT_TRUE(image.savePng(dir.file("a.png")));
+    std::string error;
+    const Image back = Image::loadPng(dir.file("a.png"), &error);
+    ASSERT_FALSE(back.empty()) << error;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.pixels, image.pixels);
+    EXPECT_FALSE(back.premultiplied);
+}
+
+TEST(ImageTest, PremultipliedImagesAreSavedStraight) {
+    TempFolder dir;
+    Image image = Image::filled(1, 1, {200, 100, 0, 128});
+    image.premultiply();
+    EXPECT_EQ(image.at(0, 0), (Color4B{100, 50, 0, 128}));
+    image.premultiply(); // a second call must not darken again
+    EXPECT_EQ(image.at(0, 0), (Color4B{100, 50, 0, 128}));
+    ASSERT_TRUE(image.savePng(dir.file("p.png")));
+    const Color4B back = Image::loadPng(dir.file("p.png")).at(0, 0);
+    EXPECT_NEAR(back.r, 200, 1);
+    EXPECT_NEAR(back.g, 100, 1);
+    EXPECT_EQ(back.a, 128);
+}
+
+TEST(ImageTest, BadInputGivesAnEmptyImageAndAReason) {
+    TempFolder dir;
+    dir.write("junk.png", "this is not a png");
+    const std::string truncatedPng = std::string("\x89PNG\r\n\x1a\n", 8) + "\0\0\0\rIHDR";
+    dir.write("cut.png", truncatedPng);
+    for (const std::string name : {"missing.png", "junk.png", "cut.png"}) {
+        std::string error;
+        EXPECT_TRUE(Image::loadPng(dir.file(name), &error).empty()) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+    std::string error;
+    const uint8_t bytes[] = {1, 2, 3};
+    EXPECT_TRUE(Image::decodePng(bytes, sizeof bytes, &error).empty());
+    EXPECT_TRUE(Image::decodePng(nullptr, 0, &error).empty());
+    EXPECT_FALSE(Image().savePng(dir.file("empty.png")));
+    EXPECT_FALSE(Image::filled(1, 1, {}).savePng(dir.file("no/such/folder.png")));
+}
+
+TEST(ImageTest, DecodesFromMemory) {
+    TempFolder dir;
+    ASSERT_TRUE(Image::filled(2, 2, {1, 2, 3, 4}).savePng(dir.file("m.png")));
+    std::ifstream in(dir.file("m.png"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Image image = Image::decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_EQ(image.width, 2);
+    EXPECT_EQ(image.at(1, 1), (Color4B{1, 2, 3, 4}));
+}
+
+class GLCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context = std::make_unique<test::GLTestContext>(8, 8);
+        ASSERT_GL_READY(*context);
+        context->makeCurrent();
+        setLogSink([this](const std::string& line) { logged.push_back(line); });
+        ASSERT_TRUE(Image::filled(64, 32, {255, 0, 0, 255}).savePng(dir.file("page.png")));
+    }
+    void TearDown() override {
+        setLogSink({});
+        SpriteFrameCache::instance().clear();
+        TextureCache::instance().clear();
+        context.reset();
+    }
+    TempFolder dir;
+    std::unique_ptr<test::GLTestContext> context;
+    std::vector<std::string> logged;
+};
+
+TEST_F(GLCacheTest, TextureCacheLoadsEachFileOnceAndRetriesFailures) {
+    auto& cache = TextureCache::instance();
+    const auto first = cache.load(dir.file("page.png"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pixelWidth(), 64);
+    EXPECT_EQ(first->pixelHeight(), 32);
+    EXPECT_EQ(cache.load(dir.file("page.png")), first);
+    cache.remove(dir.file("page.png"));
+    EXPECT_FALSE(cache.find(dir.file("page.png")));
+    EXPECT_NE(cache.load(dir.file("page.png")), first);
+
+    EXPECT_FALSE(cache.load(dir.file("late.png")));
+    EXPECT_EQ(logged.size(), 1u);
+    ASSERT_TRUE(Image::filled(2, 2, {}).savePng(dir.file("late.png")));
+    EXPECT_TRUE(cache.load(dir.file("late.png")));
+}
+
+TEST_F(GLCacheTest, AtlasFramesTakeTheAtlasScale) {
+    dir.write("ui.plist", R"({"format": "qorvane-atlas", "version": 1, "texture": "page.png", "scale": 2,
+        "frames": {
+            "btn_home.png": {"rect": [0, 0, 40, 30], "size": [48, 30], "offset": [4, 0]},
+            "dot.png": {"rect": [40, 0, 8, 8]}
+        }})");
+    auto& frames = SpriteFrameCache::instance();
+    ASSERT_TRUE(frames.addAtlas(dir.file("ui.plist")));
+    EXPECT_TRUE(frames.hasAtlas(dir.file("ui.plist")));
+    const auto home = frames.frame("btn_home.png");
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->originalSize, Size(24, 15));
+    EXPECT_EQ(home->offset, Vec2(2, 0));
+    EXPECT_EQ(home->trimmedSize(), Size(20, 15));
+    EXPECT_EQ(home->trimmedRect(), Rect(4, 0, 20, 15)); // trimmed off the left
+    EXPECT_EQ(home->uvRect(), Rect(0, 0, 40.0f / 64, 30.0f / 32));
+    EXPECT_EQ(home->texture, TextureCache::instance().find(dir.file("page.png")));
+    const auto dot = frames.frame("dot.png");
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->originalSize, Size(4, 4)); // size defaults to the rect's
+
+    frames.removeAtlas(dir.file("ui.plist"));
+    EXPECT_FALSE(frames.frame("btn_home.png"));
+    EXPECT_FALSE(frames.hasAtlas(dir.file("ui.plist")));
+}
+
+TEST_F(GLCacheTest, RemovingAnAtlasKeepsFramesThatAnotherReplaced) {
+    dir.write("a.plist", R"({"format":"qorvane-atlas","version":1,"texture":"page.png",
+        "frames":{"shared.png":{"rect":[0,0,4,4]},"only_a.png":{"rect":[4,0,4,4]}}})");
+    dir.write("b.plist", R"({"format":"qorvane-atlas","version":1,"texture":"page.png",
+        "frames":{"shared.png":{"rect":[8,0,4,4]}}})");
+    auto& frames = SpriteFrameCache::instance();
+    ASSERT_TRUE(frames.addAtlas(dir.file("a.plist")));
+    ASSERT_TRUE(frames.addAtlas(dir.file("b.plist")));
+    EXPECT_EQ(frames.frame("shared.png")->pixelRect.minX(), 8);
+    frames.removeAtlas(dir.file("a.plist"));
+    EXPECT_FALSE(frames.frame("only_a.png"));
+    ASSERT_TRUE(frames.frame("shared.png"));
+    EXPECT_EQ(frames.frame("shared.png")->pixelRect.minX(), 8);
+}
+
+TEST_F(GLCacheTest, MalformedAtlasesRegisterNothingAndSayWhy) {
+    const char* good = R"("format":"qorvane-atlas","version":1,"texture":"page.png")";
+    const std::string cases[] = {
+        "not json",
+        "[1, 2]",
+        R"({"format":"other","version":1,"texture":"page.png","frames":{}})",
+        R"({"format":"qorvane-atlas","version":2,"texture":"page.png","frames":{}})",
+        R"({"format":"qorvane-atlas","version":1,"texture":"absent.png","frames":{}})",
+        std::string("{") + good + R"(,"scale":0,"frames":{}})",
+        std::string("{") + good + R"(,"frames":[]})",
+        std::string("{") + good + R"(,"frames":{"ok.png":{"rect":[0,0,4,4]},"bad.png":{"rect":[60,0,8,8]}}})",
+        std::string("{") + good + R"(,"frames":{"ok.png":{"rect":[0,0,4,4]},"bad.png":{"rect":[0,0,4]}}})",
+        std::string("{") + good +
+            R"(,"frames":{"ok.png":{"rect":[0,0,4,4]},"bad.png":{"rect":[0,0,8,8],"size":[4,4]}}})",
+        std::string("{") + good + R"(,"frames":{"ok.png":{"rect":[0,0,4,4],"offset":"left"}}})",
+        std::string(100000, '[') // deep nesting must not exhaust the stack
+    };
+    auto& frames = SpriteFrameCache::instance();
+    int n = 0;
+    for (const std::string& text : cases) {
+        const std::string name = "bad" + std::to_string(n++) + ".plist";
+        dir.write(name, text);
+        logged.clear();
+        EXPECT_FALSE(frames.addAtlas(dir.file(name))) << text.substr(0, 80);
+        EXPECT_FALSE(frames.hasAtlas(dir.file(name)));
+        EXPECT_FALSE(frames.frame("ok.png")) << text.substr(0, 80);
+        // The page's own failure adds its line first when the page is the problem.
+        EXPECT_GE(logged.size(), 1u);
+        EXPECT_LE(logged.size(), 2u);
+    }
+    logged.clear();
+    EXPECT_FALSE(frames.addAtlas(dir.file("nowhere.plist")));
+    EXPECT_EQ(logged.size(), 1u);
+}
+
+} // namespace
