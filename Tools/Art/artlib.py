@@ -220,13 +220,14 @@ def still(display, x=0, y=0, rotation=0, s=1, opacity=255):
     return [key(0, display, x, y, rotation, s, opacity=opacity, tween="none")]
 
 
-def atlas(folder, name, scale, frames):
-    """Writes NAME.atlas/ with its scale and one SVG per frame (frame name -> SVG text)."""
+def atlas(folder, name, scale, frames, texture=None):
+    """Writes NAME.atlas/ with its scale, its page's file name if the game asks for one, and one
+    SVG per frame (frame name -> SVG text)."""
     root = os.path.join(folder, name + ".atlas")
     if os.path.isdir(root):
         for f in os.listdir(root):
             os.remove(os.path.join(root, f))
-    write_json(os.path.join(root, "atlas.json"), {"scale": scale})
+    write_json(os.path.join(root, "atlas.json"), {"scale": scale, **({"texture": texture} if texture else {})})
     for frame, text_ in frames.items():
         # "a.png" comes from a.svg; a frame named with another image extension keeps it: "b.jpg" from b.jpg.svg
         src = frame[:-4] if frame.endswith(".png") else frame

@@ -357,11 +357,11 @@ def iap_frames():
 def build(art, char):
     main, ingame, bg = build_frames(char)
     base = f"{art}/UI/plist"
-    atlas(base, "ui_main", 2, main)
-    atlas(base, "ui_ingame", 2, ingame)
-    atlas(base, "ui_bg", 1, bg)
-    atlas(base, "ui_txt_en", 2, text_frames("en"))
-    atlas(base, "ui_txt_jp", 2, text_frames("jp"))
-    atlas(base, "ui_iap", 2, iap_frames())
+    atlas(base, "ui_main", 2, main, "ui_main.pvr.ccz")
+    atlas(base, "ui_ingame", 2, ingame, "ui_ingame.pvr.ccz")
+    atlas(base, "ui_bg", 1, bg, "ui_bg.pvr.ccz")
+    atlas(base, "ui_txt_en", 2, text_frames("en"), "ui_txt_en.pvr.ccz")
+    atlas(base, "ui_txt_jp", 2, text_frames("jp"), "ui_txt_jp.pvr.ccz")
+    atlas(base, "ui_iap", 2, iap_frames(), "ui_iap.pvr.ccz")
     return {"ui_main": main, "ui_ingame": ingame, "ui_bg": bg, "ui_txt_en": text_frames("en"),
             "ui_txt_jp": text_frames("jp"), "ui_iap": iap_frames()}
