@@ -124,19 +124,17 @@ def heading_svg(s, font):
 
 
 def words(kind, lang):
+    """The heading and the lines of a popup as two drawings (either may be empty), in the
+    dialog's coordinates flipped to y down; apart they trim to far smaller pictures."""
     head, lines = POPUPS[kind][lang]
     _, cy, hy, ly, gap = kind_layout(kind)
     font = FONT_JP if lang == "jp" else FONT_EN
-    body = ""
     size = 30 if lang == "en" else 27
     if kind.startswith("tutorial") or kind.startswith("video"):
         size = 25 if lang == "en" else 23
-    # coordinates: y up as the game places things, flipped into SVG
-    if head:
-        body += rich(0, -hy + 14, head, 40 if lang == "en" else 34, font, GOLD)
-    for i, line in enumerate(lines):
-        body += rich(0, -(ly - i * gap) + 10, line, size, font)
-    return svg(540, 500, body, (-270, -250, 540, 500))
+    top = rich(0, -hy + 14, head, 40 if lang == "en" else 34, font, GOLD) if head else ""
+    body = "".join(rich(0, -(ly - i * gap) + 10, line, size, font) for i, line in enumerate(lines))
+    return top, body
 
 
 def mini_cell(x, y, inner="", s=56):
@@ -204,33 +202,37 @@ def tutorial_picture(kind):
 
 def add_popups(arm):
     panels = {k: arm.part(f"popup_panel_{k}.svg", *{"confirm": (540, 240), "notice": (540, 300), "tutorial": (540, 440)}[k],
-                          re.search(r'viewBox="[^"]+">(.*)</svg>', panel(k), re.S).group(1))
+                          re.search(r'viewBox="[^"]+">(.*)</svg>', panel(k), re.S).group(1), res=.5)
               for k in ("confirm", "notice", "tutorial")}
-    arm.bone("popup", "", 1)
-    arm.bone("popup_words", "popup", 3)
-    arm.bone("popup_picture", "popup", 2)
+    arm.bone("popup_panel", "", 1)
+    arm.bone("popup_picture", "", 2)
+    arm.bone("popup_words", "", 3)
+    arm.bone("popup_title", "", 3)
+    # open: grow from 60 % with a small overshoot; close: a small swell, then shrink away to nothing
+    steps = {"open": [(0, .6, 0, "easeOut"), (14, 1.06, 255, "easeInOut"), (OPEN, 1, 255, "none")],
+             "close": [(0, 1, 255, "easeOut"), (6, 1.05, 255, "easeIn"), (OPEN, .6, 0, "none")]}
     for kind, langs in POPUPS.items():
         pk, cy, *_ = kind_layout(kind)
         pic = None
         if kind.startswith("tutorial"):
-            pic = arm.part(f"popup_{kind}_picture.svg", 540, 200, tutorial_picture(kind))
+            pic = arm.part(f"popup_{kind}_picture.svg", 540, 200, tutorial_picture(kind), res=.6)
         for lang in langs:
-            wf = arm.part(f"popup_{kind}_{lang}.svg", 540, 500,
-                          re.search(r'viewBox="[^"]+">(.*)</svg>', words(kind, lang), re.S).group(1))
+            top, body = words(kind, lang)
+            wf = arm.part(f"popup_{kind}_{lang}.svg", 540, 500, body, res=.6) if body else None
+            hf = arm.part(f"popup_{kind}_{lang}_title.svg", 540, 500, top, res=.6) if top else None
             suffix = "_jp" if lang == "jp" else ""
-            for phase in ("open", "close"):
-                if phase == "open":
-                    ks = lambda d, y: [key(0, d, 0, y, 0, .6, opacity=0, tween="easeOut"), key(14, d, 0, y, 0, 1.06, opacity=255),
-                                       key(OPEN, d, 0, y, 0, 1, tween="none")]
-                else:
-                    ks = lambda d, y: [key(0, d, 0, y, 0, 1, tween="easeOut"), key(6, d, 0, y, 0, 1.05, opacity=255, tween="easeIn"),
-                                       key(OPEN, d, 0, y, 0, .6, opacity=0, tween="none")]
-                tracks = {"popup": ks(panels[pk], cy), "popup_words": [key(0, wf, 0, -cy, tween="none")]}
+            for phase, st in steps.items():
+                # every part scales about the dialog's origin, so its offset scales with it
+                def track(display, y):
+                    return [key(f, display, 0, y * sc, 0, sc, opacity=op, tween=tw) for f, sc, op, tw in st]
+                tracks = {"popup_panel": track(panels[pk], cy)}
+                if wf:
+                    tracks["popup_words"] = track(wf, 0)
+                if hf:
+                    tracks["popup_title"] = track(hf, 0)
                 if pic:
-                    tracks["popup_picture"] = [key(0, pic, 0, -25 - cy, tween="none")]
-                name = {"loading": "popup_loading", "level": "popup_level", "result": "popup_result",
-                        "review": "popup_review"}.get(kind, f"popup_{kind}")
-                arm.movement(f"{name}_{phase}{suffix}", OPEN, False, tracks)
+                    tracks["popup_picture"] = track(pic, -25)
+                arm.movement(f"popup_{kind}_{phase}{suffix}", OPEN, False, tracks)
 
 
 NOTICES = {"popup_20_step": {"en": "20 STEPS LEFT!", "jp": "のこり20ステップ！"},
@@ -240,7 +242,7 @@ NOTICES = {"popup_20_step": {"en": "20 STEPS LEFT!", "jp": "のこり20ステッ
 def add_notices(arm):
     arm.bone("notice", "", 5)
     arm.bone("notice_glow", "notice", 4)
-    glow = arm.part("notice_glow.svg", 640, 200, '<ellipse cx="0" cy="0" rx="300" ry="70" fill="url(#white_glow)" opacity="0.35"/>'
+    glow = arm.part("notice_glow.svg", 640, 200, res=.4, body= '<ellipse cx="0" cy="0" rx="300" ry="70" fill="url(#white_glow)" opacity="0.35"/>'
                     f'<rect x="-320" y="-46" width="640" height="92" fill="{ui.TONES["violet"][2]}" opacity="0.85"/>'
                     f'<rect x="-320" y="-46" width="640" height="3" fill="#b9afff"/><rect x="-320" y="43" width="640" height="3" fill="#b9afff"/>')
     for name, langs in NOTICES.items():
@@ -290,7 +292,7 @@ def add_markers(arm):
     for i in range(16):
         a = i * 22.5
         rays += f'<path d="M-7,-30 L0,-120 L7,-30 Z" fill="#ffe066" opacity="0.5" transform="rotate({a})"/>'
-    lr = arm.part("level_up_rays.svg", 260, 260, rays)
+    lr = arm.part("level_up_rays.svg", 260, 260, rays, res=.5)
     lt = arm.part("level_up_text.svg", 360, 90, text(0, 18, "LEVEL UP!", 54, GOLD, FONT_EN, outline=OUTLINE, ow=9)
                   + sparkle(-150, -20, 12, "#ffffff") + sparkle(150, 14, 10, "#ffffff"))
     arm.movement("level_up", 120, True, {
@@ -317,11 +319,11 @@ def logo():
 
 def add_title(arm):
     arm.bone("title", "", 8)
-    arm.bone("title_star", "title", 9)
-    lg = arm.part("title_logo.svg", 560, 260, logo())
+    arm.bone("title_star", "", 9)
+    lg = arm.part("title_logo.svg", 560, 250, logo(), res=.75)
     st = arm.part("title_star.svg", 60, 60, sparkle(0, 0, 24, "#ffffff") + circle(0, 0, 10, "url(#white_glow)", 0))
     arm.movement("title", 180, True, {
-        "title": [key(0, lg, 0, 0), key(90, lg, 0, 6), key(180, lg, 0, 0, tween="none")],
+        "title": [key(0, lg, 0, 0), key(90, lg, 0, 5), key(180, lg, 0, 0, tween="none")],  # a slow bob
         "title_star": [key(0, st, 150, 40, 0, 0, opacity=0, blend="additive"), key(20, st, 150, 40, 45, 1, blend="additive"),
                        key(40, st, 150, 40, 90, 0, opacity=0, blend="additive"), key(100, st, -190, -5, 0, 0, opacity=0, blend="additive"),
                        key(120, st, -190, -5, 45, 1, blend="additive"), key(140, st, -190, -5, 90, 0, opacity=0, blend="additive"),

@@ -186,7 +186,7 @@ def album_picture(colour, level):
     base, dark, light = SPECIES[colour]
     body = (f'<defs><radialGradient id="halo"><stop offset="0" stop-color="{base}" stop-opacity="0.45"/>'
             f'<stop offset="1" stop-color="{base}" stop-opacity="0"/></radialGradient></defs>'
-            f'<circle cx="180" cy="210" r="175" fill="url(#halo)"/>'
+            f'<circle cx="180" cy="215" r="160" fill="url(#halo)"/>'
             f'<ellipse cx="180" cy="385" rx="110" ry="16" fill="#000000" opacity="0.35"/>')
     sc = 260 / 80
     body += f'<g transform="translate(180 {225})">{alien_picture(colour, level, sc)}</g>'
@@ -250,7 +250,7 @@ def build(art, char):
     for c in COLOURS:
         for l in range(1, 8):
             enc[f"enc_lv{l:02d}_{c}.png"] = album_picture(c, l)
-    atlas(f"{art}/UI/plist", "ui_encyclopedia", 1, enc, "ui_encyclopedia.pvr.ccz")
+    atlas(f"{art}/UI/plist", "ui_encyclopedia", .8, enc, "ui_encyclopedia.pvr.ccz")
     loose = {
         "UI/bg/bg_white.svg": svg(1, 1, '<rect width="1" height="1" fill="#ffffff"/>'),
         "UI/bg/bg_black.svg": svg(1, 1, '<rect width="1" height="1" fill="#000000"/>'),
