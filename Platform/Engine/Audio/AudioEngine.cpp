@@ -72,8 +72,7 @@ struct Engine {
 
     // At exit without end(): the device's thread must not report into a destroyed engine.
     ~Engine() {
-        if (audible)
-            Mix_ChannelFinished(nullptr);
+        if (audible) Mix_ChannelFinished(nullptr);
     }
 };
 
