@@ -140,7 +140,7 @@ struct TextRenderer::Impl {
         if (fallback && fallback != primary) {
             if (const unsigned g = glyphIndex(*fallback, ch)) return {fallback, g};
         }
-        reportMissing(primaryPath, ch);
+        reportMissing(primaryPath.empty() ? fallbackPath : primaryPath, ch);
         return {primary ? primary : fallback, 0};
     }
 
@@ -181,7 +181,8 @@ struct TextRenderer::Impl {
     // Lays out the text; `placed` receives the glyphs of each line.
     TextLayout layout(const std::string& utf8, const TextStyle& style, std::vector<std::vector<PlacedGlyph>>* placed) {
         TextLayout result;
-        Face* primary = face(style.fontPath);
+        // No font named means the fallback's alone, as for a label whose font is missing.
+        Face* primary = style.fontPath.empty() ? nullptr : face(style.fontPath);
         Face* metrics = primary ? primary : face(fallbackPath);
         if (!metrics || !(style.fontSize > 0) || !std::isfinite(style.fontSize)) return result;
 
