@@ -21,6 +21,9 @@ namespace eng {
 
 namespace {
 
+// Rendered glyphs kept at most; a few thousand cover every text of a game at one density.
+constexpr size_t MAX_CACHED_GLYPHS = 8192;
+
 // The fallback that the desktop packages install (fonts-wqy-microhei); a game may name another.
 constexpr const char* DEFAULT_FALLBACK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
@@ -175,6 +178,9 @@ struct TextRenderer::Impl {
                 FT_Done_Glyph(g);
             }
         }
+        // Every new pixel density (a window being resized) brings a new set of bitmaps; start
+        // afresh rather than keep them all. The pointer handed back stays valid until the next call.
+        if (glyphs.size() >= MAX_CACHED_GLYPHS) glyphs.clear();
         return &glyphs.emplace(key, std::move(out)).first->second;
     }
 
