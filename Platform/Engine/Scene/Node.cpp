@@ -243,8 +243,8 @@ void Node::visit(Renderer& renderer, const Affine& parentWorld, const DrawContex
     if (!visible_) return;
     const Affine world = parentWorld * nodeToParentTransform();
     const DrawContext own = ownContext(parentContext);
-    if (own.opacity == 0) return;
-    visitChildren(renderer, world, own, true);
+    if (own.opacity == 0 && cascadeOpacity_) return;
+    visitChildren(renderer, world, own, own.opacity > 0);
 }
 
 void Node::visitChildren(Renderer& renderer, const Affine& world, const DrawContext& own, bool drawSelf) {
@@ -263,14 +263,14 @@ void Node::walkVisible(const VisitFn& fn, const Affine& parentWorld, const DrawC
     if (!visible_) return;
     const Affine world = parentWorld * nodeToParentTransform();
     const DrawContext own = ownContext(parentContext);
-    if (own.opacity == 0) return;
+    if (own.opacity == 0 && cascadeOpacity_) return;
     sortChildren();
     const auto children = children_;
     const DrawContext passed = childContext(own, own);
     size_t i = 0;
     for (; i < children.size() && children[i]->z_ < 0; ++i)
         children[i]->walkVisible(fn, world, passed);
-    fn(*this, world, own);
+    if (own.opacity > 0) fn(*this, world, own);
     for (; i < children.size(); ++i)
         children[i]->walkVisible(fn, world, passed);
 }

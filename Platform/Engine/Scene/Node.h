@@ -144,7 +144,8 @@ public:
     /// Draws this node's own content (not its children). `world` maps content coordinates to
     /// world points; `context` holds the shown opacity and tint. The base draws nothing.
     virtual void draw(Renderer& renderer, const Affine& world, const DrawContext& context) {}
-    /// Draws this node and its subtree in order. Skips hidden or fully transparent subtrees.
+    /// Draws this node and its subtree in order. Hidden subtrees are skipped, and so are fully
+    /// transparent ones when they cascade their opacity; a transparent node itself never draws.
     virtual void visit(Renderer& renderer, const Affine& parentWorld, const DrawContext& parentContext);
     /// Walks the subtree in drawing order, skipping what visit() skips, and calls `fn` for each
     /// node that would draw. For tools that ask what is on screen, and for tests.
