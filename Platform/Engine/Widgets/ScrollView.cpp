@@ -22,13 +22,7 @@ std::shared_ptr<ScrollView> ScrollView::create(Size viewSize, std::shared_ptr<No
 }
 
 ScrollView::ScrollView() {
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](const Touch& t) { return onTouchBegan(t); };
-    listener_->onTouchMoved = [this](const Touch& t) { onTouchMoved(t); };
-    listener_->onTouchEnded = [this](const Touch& t) { onTouchEnded(t); };
-    listener_->onTouchCancelled = [this](const Touch& t) { onTouchCancelled(t); };
-    addEventListener(listener_);
+    touchListener_ = addTouchListener(true);
 }
 
 bool ScrollView::initWithViewSize(Size viewSize, std::shared_ptr<Node> container) {
@@ -57,7 +51,7 @@ void ScrollView::setViewSize(Size size) {
 
 void ScrollView::setTouchEnabled(bool on) {
     touchEnabled_ = on;
-    listener_->setEnabled(on);
+    touchListener_->setEnabled(on);
     if (!on) {
         dragging_ = touchMoved_ = false;
         touches_.clear();

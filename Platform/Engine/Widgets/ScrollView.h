@@ -69,10 +69,10 @@ public:
     void visit(Renderer& renderer, const Affine& parentWorld, const DrawContext& parentContext) override;
 
     /// Touch handlers, public so derived views and tests can drive them.
-    virtual bool onTouchBegan(const Touch& touch);
-    virtual void onTouchMoved(const Touch& touch);
-    virtual void onTouchEnded(const Touch& touch);
-    virtual void onTouchCancelled(const Touch& touch);
+    bool onTouchBegan(const Touch& touch) override;
+    void onTouchMoved(const Touch& touch) override;
+    void onTouchEnded(const Touch& touch) override;
+    void onTouchCancelled(const Touch& touch) override;
 
     /// Converts points to inches of the screen (for drag thresholds).
     static float pointsToInches(float points);
@@ -90,7 +90,7 @@ protected:
     bool hasTouch(int id) const;
 
     std::shared_ptr<Node> container_;
-    std::shared_ptr<EventListenerTouchOneByOne> listener_;
+    std::shared_ptr<EventListenerTouchOneByOne> touchListener_;
     Size viewSize_{200, 200};
     Direction direction_ = Direction::Both;
     bool bounceable_ = true;

@@ -2,6 +2,7 @@
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/MainQueue.h"
 #include "Engine/Base/Missing.h"
+#include "Engine/Files/FileUtils.h"
 #include "Engine/Nodes/Layers.h"
 #include "Engine/Nodes/ProgressTimer.h"
 #include "Engine/Nodes/Sprite.h"
@@ -223,4 +224,21 @@ TEST_F(Drawing, AScreenshotIsTheNextFrameAsPng) {
     ASSERT_EQ(shot.width, kSize);
     EXPECT_EQ(shot.pixels[0], 0);
     EXPECT_EQ(shot.pixels[2], 255);
+}
+
+TEST_F(Drawing, FrameStatisticsShowOnlyWhenAskedFor) {
+    const std::string oldRoot = FileUtils::instance().assetsRoot();
+    FileUtils::instance().setAssetsRoot(std::string(QORVANE_BINARY_DIR) + "/assets");
+    draw();
+    EXPECT_EQ(Director::instance().stats().quads, 0);
+    Director::instance().setDisplayStats(true);
+    draw();
+    EXPECT_GT(Director::instance().stats().quads, 0);
+    int lit = 0; // the text sits in the bottom-left corner
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < kSize; ++x)
+            lit += at(x, y).r > 128;
+    EXPECT_GT(lit, 10);
+    Director::instance().setDisplayStats(false);
+    FileUtils::instance().setAssetsRoot(oldRoot);
 }
