@@ -92,8 +92,9 @@ public:
 
     /// Installs `view` on the director and runs the launch hook. Returns the hook's answer.
     bool start(GLView& view);
-    /// One frame on the current clock (nothing while the frame loop is stopped).
-    void frame();
+    /// One frame on the current clock (nothing while the frame loop is stopped). Without
+    /// `draw` the frame is not drawn, unless a screenshot asks for it.
+    void frame(bool draw = true);
     /// Touches at drawable pixels (origin top left); the view turns them into design points.
     void touchBegan(int id, Vec2 windowPoint);
     void touchMoved(int id, Vec2 windowPoint);

@@ -124,10 +124,10 @@ void Director::updateFrame() {
     }
 }
 
-void Director::drawScene() {
+void Director::stepFrame(bool draw) {
     if (!animating_) return;
     updateFrame();
-    render();
+    if (draw || !screenshots_.empty()) render();
 }
 
 void Director::stopAnimation() {

@@ -68,8 +68,11 @@ public:
     Size designSize() const;
 
     /// One whole frame: steps 1 to 4 above. Does nothing while the animation is stopped.
-    void drawScene();
-    /// Steps 1 to 3 without drawing.
+    void drawScene() { stepFrame(true); }
+    /// One frame, drawn only when `draw` is true or a screenshot waits for it. Does nothing while
+    /// the animation is stopped.
+    void stepFrame(bool draw);
+    /// Steps 1 to 3 without drawing, even while the animation is stopped.
     void updateFrame();
     /// Stops and restarts the frame loop; the first frame after a restart has dt 0.
     void stopAnimation();

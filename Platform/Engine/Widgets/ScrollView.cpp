@@ -27,9 +27,9 @@ ScrollView::ScrollView() {
 
 bool ScrollView::initWithViewSize(Size viewSize, std::shared_ptr<Node> container) {
     if (container_) removeChild(container_.get());
-    container_ = container ? std::move(container) : Layer::create();
-    if (!container) // a new container
-        container_->setAnchorPoint({0, 0});
+    const bool fresh = !container;
+    container_ = fresh ? Layer::create() : std::move(container);
+    if (fresh) container_->setAnchorPoint({0, 0});
     setViewSize(viewSize);
     setTouchEnabled(true);
     touches_.clear();

@@ -215,8 +215,8 @@ TEST_F(Drawing, AScreenshotIsTheNextFrameAsPng) {
         done = true;
         ok = result;
     });
-    draw();
-    EXPECT_FALSE(done); // reported in a later frame
+    Director::instance().stepFrame(false); // a frame not meant to be drawn is drawn for the screenshot
+    EXPECT_FALSE(done);                    // reported in a later frame
     MainQueue::drain();
     EXPECT_TRUE(done);
     EXPECT_TRUE(ok);
