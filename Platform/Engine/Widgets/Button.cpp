@@ -80,23 +80,7 @@ void Button::onPressStateChangedToDisabled() {
     imageScale_ = 1;
 }
 
-void Button::visit(Renderer& renderer, const Affine& parentWorld, const DrawContext& parentContext) {
-    if (!isVisible()) return;
-    const Affine world = parentWorld * nodeToParentTransform();
-    const DrawContext own = ownContext(parentContext);
-    if (own.opacity == 0 && isCascadeOpacityEnabled()) return;
-    // The image and title draw where a child at z 0 added first would: after negative children.
-    const DrawContext passed = childContext(own, own);
-    const auto kids = children();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i)
-        kids[i]->visit(renderer, world, passed);
-    if (own.opacity > 0) drawImageAndTitle(renderer, world, own);
-    for (; i < kids.size(); ++i)
-        kids[i]->visit(renderer, world, passed);
-}
-
-void Button::drawImageAndTitle(Renderer& renderer, const Affine& world, const DrawContext& context) {
+void Button::draw(Renderer& renderer, const Affine& world, const DrawContext& context) {
     const Size s = contentSize();
     const Vec2 centre{s.width / 2, s.height / 2};
     // The press zoom scales the image about the button's centre.

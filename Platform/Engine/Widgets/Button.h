@@ -53,7 +53,8 @@ public:
     void setFlippedX(bool on);
     bool isFlippedX() const { return flipX_; }
 
-    void visit(Renderer& renderer, const Affine& parentWorld, const DrawContext& parentContext) override;
+    /// Draws the image and the title, between the negative-z children and the others.
+    void draw(Renderer& renderer, const Affine& world, const DrawContext& context) override;
 
 protected:
     void onPressStateChangedToNormal() override;
@@ -64,7 +65,6 @@ protected:
 
 private:
     std::shared_ptr<Sprite> load(const std::string& name, TextureType type);
-    void drawImageAndTitle(Renderer& renderer, const Affine& world, const DrawContext& context);
 
     std::shared_ptr<Sprite> images_[3]; // normal, pressed, disabled
     std::string names_[3];
