@@ -41,7 +41,7 @@ void Node::addChild(std::shared_ptr<Node> child) {
 }
 
 void Node::addChild(std::shared_ptr<Node> child, int z, int tag) {
-    if (child) child->tag_ = tag;
+    if (child) child->setTag(tag);
     addChild(std::move(child), z);
 }
 
@@ -125,7 +125,7 @@ void Node::removeFromParent(bool cleanup) {
 
 std::shared_ptr<Node> Node::childByTag(int tag) const {
     for (const auto& c : children())
-        if (c->tag_ == tag) return c;
+        if (c->tag() == tag) return c;
     return nullptr;
 }
 

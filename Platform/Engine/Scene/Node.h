@@ -74,8 +74,9 @@ public:
 
     void setLocalZOrder(int z);
     int localZOrder() const { return z_; }
-    void setTag(int tag) { tag_ = tag; }
-    int tag() const { return tag_; }
+    /// An integer the owner chooses (-1 by default); derived nodes may keep it elsewhere.
+    virtual void setTag(int tag) { tag_ = tag; }
+    virtual int tag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& name() const { return name_; }
 

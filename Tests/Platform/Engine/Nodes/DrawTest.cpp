@@ -242,3 +242,34 @@ TEST_F(Drawing, FrameStatisticsShowOnlyWhenAskedFor) {
     Director::instance().setDisplayStats(false);
     FileUtils::instance().setAssetsRoot(oldRoot);
 }
+
+TEST_F(Drawing, ASpriteFromAFileShowsItsPixelsAndATextureRectShowsAPart) {
+    Image image = Image::filled(16, 8, kRed);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8; x < 16; ++x) {
+            uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 16 + x) * 4];
+            p[0] = 0;
+            p[1] = 255;
+        }
+    const std::string path = ::testing::TempDir() + "sprite_halves.png";
+    ASSERT_TRUE(image.savePng(path));
+    auto whole = Sprite::create(path);
+    EXPECT_EQ(whole->contentSize(), (Size{16, 8}));
+    whole->setPosition(16, 16); // covers x 8..23
+    auto part = Sprite::create(path);
+    part->setTextureRect({8, 0, 8, 8});
+    EXPECT_EQ(part->contentSize(), (Size{8, 8}));
+    part->setPosition(48, 48);
+    scene->addChild(whole);
+    scene->addChild(part);
+    draw();
+    EXPECT_EQ(at(10, 16), kRed);
+    EXPECT_EQ(at(21, 16), kGreen);
+    EXPECT_EQ(at(46, 48), kGreen);
+    EXPECT_EQ(at(50, 48), kGreen);
+
+    Missing::clear();
+    auto missing = Sprite::create("no/such/image.png");
+    EXPECT_EQ(missing->contentSize(), (Size{0, 0}));
+    EXPECT_TRUE(Missing::contains("file", "no/such/image.png"));
+}
