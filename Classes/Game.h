@@ -190,6 +190,8 @@ public:
 
 private:
     Game();
+    /// The facade if it has been built, without building it.
+    static Game* existingInstance();
     /// The maker's service login and the advertising set-up of the device's language.
     void initServicesAndAds();
 

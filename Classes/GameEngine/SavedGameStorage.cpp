@@ -24,9 +24,10 @@ std::string SavedGameStorage::loadText(const std::string& key, const std::string
     return DataManager::getInstance()->loadData(key.c_str(), defaultValue, true);
 }
 
-void SavedGameStorage::beginBatch() { batches_.push_back(std::make_unique<DataManager::Batch>()); }
+void SavedGameStorage::beginBatch() {
+    batches_.push_back(std::make_unique<DataManager::Batch>());
+}
 
 void SavedGameStorage::endBatch() {
-    if (!batches_.empty())
-        batches_.pop_back();
+    if (!batches_.empty()) batches_.pop_back();
 }

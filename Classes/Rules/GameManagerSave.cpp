@@ -80,8 +80,9 @@ bool checkSavedGame(SavedGame& saved) {
         count = std::max(0, count);
     saved.dropStepCount = std::clamp(saved.dropStepCount, 0, 5);
     // Steps may be 0 or below: that is a game out of steps, which the resume turns into the offer.
-    if (!isKnownStatus(saved.status) || saved.status == GAME_STATUS_OVER) return false;
-    if (!isReadableBoard(saved.board)) return false;
+    if (!isKnownStatus(saved.status)) return false;
+    // A finished game keeps its numbers; a game still to be played needs its board.
+    if (saved.status != GAME_STATUS_OVER && !isReadableBoard(saved.board)) return false;
     SavedGame kept = saved;
     kept.historyScore.clear();
     kept.historyTotalStep.clear();

@@ -2,6 +2,7 @@
 
 #include "Desktop/InstanceLock.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Files/FileUtils.h"
 
 #include <SDL.h>
 #include <atomic>
@@ -155,6 +156,8 @@ int runShell(int argc, const char* const* argv, const ShellAppFactory& makeApp) 
     ShellPaths paths;
     paths.assetsDir = findAssetsDir(executablePath(), QORVANE_BUILD_ASSETS_DIR);
     paths.dataDir = options.dataDir;
+    eng::FileUtils::instance().setAssetsRoot(paths.assetsDir);
+    eng::FileUtils::instance().setWritablePath(paths.dataDir);
 
     WindowConfig config;
     config.frame = {float(options.frameWidth), float(options.frameHeight)};

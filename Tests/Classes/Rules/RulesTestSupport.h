@@ -102,23 +102,24 @@ public:
         int r = 0;
         int c = 0;
         if (!isTouchBoard(point, r, c)) return false;
-        marker = getGridPosition(r, c);
-        if ((r == row && c == col) || !board.canCombine(row, col, r, c)) return false;
-        row2 = r;
-        col2 = c;
-        return true;
+        if (!(r == row && c == col) && board.canCombine(row, col, r, c)) {
+            marker = getGridPosition(r, c);
+            row2 = r;
+            col2 = c;
+            return true;
+        }
+        // Occupied cells block the image, so the marker only enters free cells.
+        if ((r == row && c == col) || !board.getPiece(r, c)) marker = getGridPosition(r, c);
+        return false;
     }
     void dropOffPiece(int row, int col, int& row2, int& col2) override {
-        auto image = images[{row, col}];
+        if (!images.count({row, col})) return;
         int r = row;
         int c = col;
-        // The image comes to rest on the cell under it when that cell is free.
-        if (!isTouchBoard(image.position, r, c) || (board.getPiece(r, c) && !(r == row && c == col))) {
-            r = row;
-            c = col;
-        }
-        images.erase({row, col});
+        isTouchBoard(marker, r, c);
+        auto image = images[{row, col}];
         image.position = getGridPosition(r, c);
+        images.erase({row, col});
         images[{r, c}] = image;
         row2 = r;
         col2 = c;
@@ -133,7 +134,11 @@ public:
     void reset() override { images.clear(); }
     void showScaleEffect(int, int) override {}
     void showStarEffect(int row, int col) override { stars.push_back({row, col}); }
-    void showCombineEffect(int, int, const std::vector<eng::Vec2>& cells) override { effects.push_back(cells); }
+    void showCombineEffect(int, int, const std::vector<eng::Vec2>& cells) override {
+        effects.push_back(cells);
+        for (const auto& cell : cells)
+            images.erase({static_cast<int>(cell.x), static_cast<int>(cell.y)});
+    }
     void showCombineTxt(int, int, int points) override { breakTexts.push_back(points); }
     void showCombineTxt(int row, int col, int chain, int combo, int coins, int steps, float multiplier,
                         int points) override {
