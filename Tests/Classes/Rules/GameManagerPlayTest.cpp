@@ -29,9 +29,9 @@ std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
 }
 
 /// Restarts from what is on disk and compares with the running game.
-void expectSameAfterRestart(Session& s, int action) {
+void expectSameAfterRestart(Session& s, const MemoryStorage& store, int action) {
     MemoryStorage copy;
-    copy.restoreTo(s.store.values());
+    copy.restoreTo(store.values());
     Session again(copy);
     again.resume();
     Snapshot running = snapshotOf(s);
@@ -123,7 +123,7 @@ TEST(GameManagerPlay, WholeGamesByTouchFromTheDealToTheLastScoredAlien) {
             if (s.game->getGameStatus() != GAME_STATUS_ENDING) {
                 EXPECT_EQ(store.raw("KEY_BOARD_CURR_DATA_STRING"), s.board()) << action;
             }
-            expectSameAfterRestart(s, action);
+            expectSameAfterRestart(s, store, action);
             if (HasFailure()) return;
         }
         EXPECT_EQ(s.game->getGameStatus(), GAME_STATUS_OVER) << seed;
