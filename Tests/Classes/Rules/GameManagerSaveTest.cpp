@@ -119,6 +119,13 @@ TEST(GameManagerSave, DamagedValuesAreHeldToWhatAGameCanBe) {
              EXPECT_EQ(s.game->getHighestScore(), 0);
              EXPECT_TRUE(s.game->canShowBonus());
          }},
+        {"negative steps are none left",
+         {{"KEY_BOARD_TOTAL_STEP", "-4"}},
+         false,
+         [](Session& s) {
+             EXPECT_EQ(s.game->getTotalStep(), 0);
+             EXPECT_EQ(s.game->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+         }},
         {"drop counter held to 0..5",
          {{"KEY_BOARD_DROP_STEP_COUNT", "9"}},
          true,
