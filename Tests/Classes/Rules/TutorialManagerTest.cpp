@@ -216,6 +216,11 @@ TEST_F(TutorialTest, TheScriptCanBePlayedThrough) {
     tutorial->setupTutorial(10);
     EXPECT_TRUE(tutorial->getBoard().getPieceIndexList(PIECE_TYPE_WARNING).empty());
     EXPECT_EQ(view->shownText(), tutorial->getBoard().getDataString());
+    // The combos of steps 5 and 6 paid two steps each, so the skip of step 9 spends the last one.
+    EXPECT_EQ(tutorial->getTotalStep(), 1);
+    tutorial->skipStepByOne();
+    EXPECT_EQ(tutorial->getTotalStep(), 0);
+    EXPECT_EQ(tutorial->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
     EXPECT_EQ(tutorial->getItemUseCount(4), 1);
     EXPECT_EQ(tutorial->getItemUseCount(0), 1);
     // The blue of step 0 at (4,2) joined step 4's group: a chain of four pays one coin. Prices
