@@ -174,7 +174,7 @@ class Armature:
 
     def __init__(self, name, folder):
         self.name, self.folder = name, folder
-        self.bones, self.movements, self.parts = [], {}, {}
+        self.bones, self.movements, self.parts, self.res = [], {}, {}, {}
 
     def bone(self, name, parent="", z=0):
         if not any(b["name"] == name for b in self.bones):
@@ -182,10 +182,14 @@ class Armature:
                                "scaleX": 1, "scaleY": 1, "z": z})
         return name
 
-    def part(self, file, w, h, body, pivot=(0, 0)):
-        """A part picture drawn in its owner's coordinates (y down); pivot lands on the bone."""
+    def part(self, file, w, h, body, pivot=(0, 0), res=1.0):
+        """A part picture drawn in its owner's coordinates (y down); pivot lands on the bone.
+
+        res below 1 stores the picture smaller and every key showing it scales it back up: large,
+        soft pictures (panels, words) then take less of the armature's one atlas page."""
         px, py = pivot
-        self.parts[file] = svg(w, h, body, (px - w / 2, py - h / 2, w, h))
+        self.parts[file] = svg(w * res, h * res, body, (px - w / 2, py - h / 2, w, h))
+        self.res[file] = res
         return file
 
     def movement(self, name, duration, loop, tracks):
@@ -200,6 +204,21 @@ class Armature:
         for m in self.movements.values():
             for keys in m["tracks"].values():
                 used.update(k["display"] for k in keys if k["display"])
+        parents = {b["parent"] for b in self.bones}
+        for m in self.movements.values():
+            for bone, keys in m["tracks"].items():
+                for k in keys:
+                    r = self.res.get(k["display"], 1.0)
+                    if r != 1.0:
+                        assert bone not in parents, f"{bone}: a reduced part would scale the bone's children too"
+                        if not k.get("_scaled"):
+                            k["scaleX"] = round(k["scaleX"] / r, 4)
+                            k["scaleY"] = round(k["scaleY"] / r, 4)
+                            k["_scaled"] = True
+        for m in self.movements.values():
+            for keys in m["tracks"].values():
+                for k in keys:
+                    k.pop("_scaled", None)
         missing = used - set(self.parts)
         assert not missing, f"{self.name}: keys name missing parts {sorted(missing)}"
         for f in sorted(used):
@@ -220,13 +239,15 @@ def still(display, x=0, y=0, rotation=0, s=1, opacity=255):
     return [key(0, display, x, y, rotation, s, opacity=opacity, tween="none")]
 
 
-def atlas(folder, name, scale, frames):
-    """Writes NAME.atlas/ with its scale and one SVG per frame (frame name -> SVG text)."""
+def atlas(folder, name, scale, frames, texture=None):
+    """Writes NAME.atlas/ with its scale, its page's file name if the game asks for one, and one
+    SVG per frame (frame name -> SVG text)."""
     root = os.path.join(folder, name + ".atlas")
     if os.path.isdir(root):
         for f in os.listdir(root):
             os.remove(os.path.join(root, f))
-    write_json(os.path.join(root, "atlas.json"), {"scale": scale})
+    write_json(os.path.join(root, "atlas.json"), {"scale": scale, **({"texture": texture} if texture else {})})
     for frame, text_ in frames.items():
-        assert frame.endswith(".png"), frame
-        write(os.path.join(root, frame[:-4] + ".svg"), text_)
+        # "a.png" comes from a.svg; a frame named with another image extension keeps it: "b.jpg" from b.jpg.svg
+        src = frame[:-4] if frame.endswith(".png") else frame
+        write(os.path.join(root, src + ".svg"), text_)

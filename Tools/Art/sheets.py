@@ -23,6 +23,11 @@ def render(folder, built):
     for name, arm in built.items():
         if name == "char_ani":
             continue
+        if isinstance(arm, dict):
+            small = {k: v for k, v in arm.items() if "space_back" not in k and "stars_loop" not in k}
+            if small:
+                frames_sheet(folder, name, small, 1.0, 5)
+            continue
         if hasattr(arm, "movements"):
             cells = []
             for m, mv in arm.movements.items():
@@ -30,3 +35,13 @@ def render(folder, built):
                 f = min(f, mv["duration"])
                 cells.append((pose(arm, m, f, 0.5), m))
             sheet(cells, 6, 300, 240, os.path.join(folder, f"{name}.svg"))
+
+
+def frames_sheet(folder, name, frames, scale=1.0, cols=6):
+    from preview import nested
+    cells = []
+    for i, (fname, s) in enumerate(frames.items()):
+        cells.append((nested(s, 0, 0, scale, f"_{i}"), fname))
+    w = max(float(__import__("re").search(r'width="([\d.]+)"', s).group(1)) for s in frames.values()) * scale
+    h = max(float(__import__("re").search(r'height="([\d.]+)"', s).group(1)) for s in frames.values()) * scale
+    sheet(cells, cols, max(w, 100) + 20, h + 30, os.path.join(folder, f"{name}.svg"), bg="#2a2550")

@@ -1,6 +1,7 @@
 #include "Engine/Text/TextRenderer.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Base/Missing.h"
 #include "Engine/Text/LineBreak.h"
 
 #include <ft2build.h>
@@ -11,14 +12,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
-#include <set>
 #include <tuple>
 #include <unordered_map>
 
 namespace eng {
 
 namespace {
+
+// Rendered glyphs kept at most; a few thousand cover every text of a game at one density.
+constexpr size_t MAX_CACHED_GLYPHS = 8192;
 
 // The fallback that the desktop packages install (fonts-wqy-microhei); a game may name another.
 constexpr const char* DEFAULT_FALLBACK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -57,7 +61,6 @@ struct TextRenderer::Impl {
     std::map<std::string, std::unique_ptr<Face>> faces; // by path; null when it failed to load
     // (face, pixel size in 1/64, glyph, stroke radius in 1/64; 0 for the fill)
     std::map<std::tuple<FT_Face, long, unsigned, long>, GlyphBitmap> glyphs;
-    std::set<std::pair<std::string, char32_t>> reportedMissing;
 
     Impl() {
         if (FT_Init_FreeType(&library) != 0) {
@@ -121,10 +124,13 @@ struct TextRenderer::Impl {
         return units;
     }
 
+    // Reported once per character and font, by the font's file name.
     void reportMissing(const std::string& fontPath, char32_t ch) {
-        if (!reportedMissing.insert({fontPath, ch}).second) return;
-        logf("TextRenderer: no glyph for U+%04X in [%s] nor in the fallback font", static_cast<unsigned>(ch),
-             fontPath.c_str());
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+        const size_t slash = fontPath.find_last_of('/');
+        Missing::report("glyph", std::string(code) + " in " +
+                                     (slash == std::string::npos ? fontPath : fontPath.substr(slash + 1)));
     }
 
     // The face and glyph that draw a character: the font's own, else the fallback's, else the
@@ -137,7 +143,7 @@ struct TextRenderer::Impl {
         if (fallback && fallback != primary) {
             if (const unsigned g = glyphIndex(*fallback, ch)) return {fallback, g};
         }
-        reportMissing(primaryPath, ch);
+        reportMissing(primaryPath.empty() ? fallbackPath : primaryPath, ch);
         return {primary ? primary : fallback, 0};
     }
 
@@ -172,15 +178,19 @@ struct TextRenderer::Impl {
                 FT_Done_Glyph(g);
             }
         }
+        // Every new pixel density (a window being resized) brings a new set of bitmaps; start
+        // afresh rather than keep them all. The pointer handed back stays valid until the next call.
+        if (glyphs.size() >= MAX_CACHED_GLYPHS) glyphs.clear();
         return &glyphs.emplace(key, std::move(out)).first->second;
     }
 
     // Lays out the text; `placed` receives the glyphs of each line.
     TextLayout layout(const std::string& utf8, const TextStyle& style, std::vector<std::vector<PlacedGlyph>>* placed) {
         TextLayout result;
-        Face* primary = face(style.fontPath);
+        // No font named means the fallback's alone, as for a label whose font is missing.
+        Face* primary = style.fontPath.empty() ? nullptr : face(style.fontPath);
         Face* metrics = primary ? primary : face(fallbackPath);
-        if (!metrics || style.fontSize <= 0) return result;
+        if (!metrics || !(style.fontSize > 0) || !std::isfinite(style.fontSize)) return result;
 
         const float scale = style.fontSize / metrics->unitsPerEm; // points per font unit
         const float ascent = metrics->ascender * scale;
