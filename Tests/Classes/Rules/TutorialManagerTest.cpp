@@ -180,50 +180,60 @@ TEST(TutorialCoins, FinalCoinsFollowTheRealPlayersBonuses) {
     EXPECT_EQ(player.game->getPlayerLevelManager()->getTotalScore(), PlayerLevelManager::calculateTotalScore(9));
 }
 
-TEST_F(TutorialTest, TheScriptCanBePlayedThrough) {
-    tutorial->setupTutorial(0);
-    EXPECT_FALSE(drag({3, 5}, {5, 0}));
-    tutorial->setupTutorial(1);
-    EXPECT_TRUE(drag({4, 0}, {5, 0}));
-    EXPECT_EQ(piece(5, 0), "0,0,-1,2");
-    tutorial->setupTutorial(2);
-    EXPECT_FALSE(drag({7, 2}, {4, 3}));
-    EXPECT_EQ(piece(4, 3), "0,3,-1,1");
-    tutorial->setupTutorial(3);
-    EXPECT_FALSE(drag({2, 4}, {4, 4}));
-    EXPECT_EQ(piece(4, 4), "0,3,-1,1");
-    tutorial->setupTutorial(4);
-    EXPECT_TRUE(drag({1, 3}, {4, 3})); // with the masked blues at (4,4) and (4,2)
-    EXPECT_EQ(piece(4, 3), "0,3,-1,2");
-    EXPECT_EQ(piece(4, 4), "");
-    tutorial->setupTutorial(5);
-    EXPECT_TRUE(drag({0, 1}, {3, 0}));
-    EXPECT_EQ(piece(3, 0), "0,2,-1,2");
-    tutorial->setupTutorial(6);
-    EXPECT_TRUE(drag({6, 4}, {6, 5}));
-    EXPECT_EQ(piece(6, 5), "0,1,-1,2");
-    // Steps 7 and 8 teach the items: a level-up and a colour changer on the one open alien.
-    tutorial->setupTutorial(7);
-    EXPECT_FALSE(tutorial->canPutItemInBoard(2, 1, ITEM_TYPE_LEVEL_UP, PIECE_COLOR_NONE));
-    EXPECT_TRUE(tutorial->putItemInBoard(2, 2, Piece::createItemPiece(ITEM_TYPE_LEVEL_UP), true));
-    EXPECT_EQ(piece(2, 2), "0,0,-1,2");
-    EXPECT_EQ(piece(2, 1), "");
-    tutorial->setupTutorial(8);
-    EXPECT_TRUE(tutorial->putItemInBoard(6, 5, Piece::createItemPiece(ITEM_TYPE_DNA, PIECE_COLOR_GREEN), true));
-    EXPECT_EQ(piece(6, 5), "0,0,-1,2");
-    tutorial->setupTutorial(9);
-    EXPECT_EQ(tutorial->getBoard().getPieceIndexList(PIECE_TYPE_WARNING).size(), 6u);
-    tutorial->setupTutorial(10);
+TEST_F(TutorialTest, FollowingTheHintsPlaysTheWholeScript) {
+    // What each step should leave on the visible board, checked after its hint was followed.
+    const struct {
+        Cell cell;
+        const char* piece;
+    } results[] = {
+        {{5, 0}, "0,0,-1,1"}, {{5, 0}, "0,0,-1,2"}, {{4, 3}, "0,3,-1,1"}, {{4, 4}, "0,3,-1,1"},
+        {{4, 3}, "0,3,-1,2"}, // with the masked blues at (4,4) and (4,2): a chain of four
+        {{3, 0}, "0,2,-1,2"}, {{6, 5}, "0,1,-1,2"}, {{2, 2}, "0,0,-1,2"}, {{6, 5}, "0,0,-1,2"},
+    };
+    for (int step = 0; step <= 10; ++step) {
+        tutorial->setupTutorial(step);
+        EXPECT_EQ(view->shownText(), tutorial->getBoard().getDataString()) << step;
+        const TutorialHint& hint = TutorialManager::getTutorialHint(step);
+        const int stepsBefore = tutorial->getTotalStep();
+        switch (hint.kind) {
+        case TutorialHint::DRAG:
+        case TutorialHint::TRACED_PATH: {
+            ASSERT_TRUE(tutorial->onTouchBegan(view->world(hint.cells[0].row, hint.cells[0].col))) << step;
+            bool dragging = true;
+            for (size_t i = 1; i < hint.cells.size() && dragging; ++i)
+                dragging = tutorial->onTouchMoved(view->world(hint.cells[i].row, hint.cells[i].col));
+            if (dragging) tutorial->onTouchEnded(view->world(hint.cells.back().row, hint.cells.back().col));
+            break;
+        }
+        case TutorialHint::ITEM: {
+            const PiecePtr item = hint.color == PIECE_COLOR_NONE ? Piece::createItemPiece(hint.item)
+                                                                 : Piece::createItemPiece(hint.item, hint.color);
+            EXPECT_TRUE(tutorial->putItemInBoard(hint.cells[0].row, hint.cells[0].col, item, true)) << step;
+            break;
+        }
+        case TutorialHint::SKIP:
+            // The scene moves to the next step and then spends the skipped step.
+            tutorial->setupTutorial(++step);
+            tutorial->skipStepByOne();
+            break;
+        case TutorialHint::NONE:
+            break;
+        }
+        if (step < static_cast<int>(std::size(results))) {
+            const Cell cell = results[step].cell;
+            EXPECT_EQ(piece(cell.row, cell.col), results[step].piece) << step;
+            EXPECT_EQ(tutorial->getTotalStep(), stepsBefore - 1 + (step == 5 || step == 6 ? 2 : 0)) << step;
+        }
+        EXPECT_EQ(view->shownText(), tutorial->getBoard().getDataString()) << step;
+    }
     EXPECT_TRUE(tutorial->getBoard().getPieceIndexList(PIECE_TYPE_WARNING).empty());
-    EXPECT_EQ(view->shownText(), tutorial->getBoard().getDataString());
-    // The combos of steps 5 and 6 paid two steps each, so the skip of step 9 spends the last one.
-    EXPECT_EQ(tutorial->getTotalStep(), 1);
-    tutorial->skipStepByOne();
+    // The combos of steps 5 and 6 paid two steps each, so the skip spends the very last one.
     EXPECT_EQ(tutorial->getTotalStep(), 0);
     EXPECT_EQ(tutorial->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
     EXPECT_EQ(tutorial->getItemUseCount(4), 1);
     EXPECT_EQ(tutorial->getItemUseCount(0), 1);
-    // The blue of step 0 at (4,2) joined step 4's group: a chain of four pays one coin. Prices
-    // are the scene's to charge.
+    // The chain of four at step 4 paid a coin; prices are the scene's to charge.
     EXPECT_EQ(tutorial->getTutorialCoin(), 101);
+    EXPECT_EQ(TutorialManager::getTutorialHint(11).kind, TutorialHint::NONE);
+    EXPECT_EQ(TutorialManager::getTutorialHint(12).kind, TutorialHint::NONE);
 }
