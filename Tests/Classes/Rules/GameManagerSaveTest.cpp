@@ -130,12 +130,10 @@ TEST(GameManagerSave, DamagedValuesAreHeldToWhatAGameCanBe) {
          {{"KEY_BOARD_DROP_STEP_COUNT", "9"}},
          true,
          [](Session& s) { EXPECT_EQ(s.game->getDropStepCount(), 5); }},
-        {"history count held to 10",
+        {"history records without a board are dropped",
          {{"KEY_BOARD_HISTORY_RECORD_COUNT", "50"}},
          true,
-         [&board](Session& s) {
-             EXPECT_EQ(s.game->getHistoryCount(), 0); // the ten records read have no board
-         }},
+         [](Session& s) { EXPECT_EQ(s.game->getHistoryCount(), 0); }},
         {"a bad entry leaves its cell empty",
          {{"KEY_BOARD_CURR_DATA_STRING", badEntry}},
          true,
