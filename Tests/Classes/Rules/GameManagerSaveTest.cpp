@@ -258,7 +258,16 @@ TEST(GameManagerFinalScoring, InterruptionsGiveTheSameResult) {
         s.game->update(0.0f);
         for (int i = 1; i < counted; ++i)
             s.game->update(0.15f);
-        s.game->saveData();
+        s.game->saveData(); // the game goes to the background here
+        {
+            // ... and is killed there: a restart counts the board again from its start.
+            MemoryStorage copy;
+            copy.restoreTo(store.values());
+            Session restarted(copy);
+            restarted.resume();
+            finish(restarted);
+            EXPECT_EQ(outcomeOf(restarted), expected) << "killed after " << counted;
+        }
         s.game->removeBoard();
         s.run(1.0); // the title scene keeps calling update
         EXPECT_EQ(s.game->getGameStatus(), GAME_STATUS_ENDING) << counted;
