@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Plugins/Plugins.h"
+#include "Rules/GameCenterListener.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@ class Node;
 }
 class Trillion;
 class GameManager;
+class SavedGameStorage;
 class IAPNode;
 class UIBackgroundNode;
 
@@ -27,21 +29,6 @@ public:
     virtual ~InAppPurchaseListener() = default;
     virtual void onInAppPurchaseSuccess(const std::string& productName) = 0;
     virtual void onInAppPurchaseRestored(const std::string& productName) = 0;
-};
-
-/// Receives the events of game services.
-class GameCenterListener {
-public:
-    virtual ~GameCenterListener() = default;
-    virtual void onGameCenterConnectionStatusChanged(int status) = 0;
-    virtual void onGameCenterScoreSubmitted(const std::string& leaderboard, long score, bool maxScoreAllTime,
-                                            bool maxScoreWeek, bool maxScoreToday) = 0;
-    virtual void onGameCenterScoreRetrieved(const std::string& leaderboard, int timeSpan, int collectionType,
-                                            long score) = 0;
-    virtual void onGameCenterRankRetrieved(const std::string& key, int rank) = 0;
-    virtual void onGameCenterIncrementalAchievementUnlocked(const std::string& achievement) = 0;
-    virtual void onGameCenterIncrementalAchievementStep(const std::string& achievement, int step) = 0;
-    virtual void onGameCenterAchievementUnlocked(const std::string& achievement, bool newlyUnlocked) = 0;
 };
 
 /// Told when the player chose to rate the game.
@@ -108,6 +95,8 @@ public:
     bool isCheatMode() const;
     bool isHintMode() const;
 
+    /// The engine's language code (see LanguageCode).
+    static int languageCode();
     /// "ja", "cn" or "en": the language as the maker's service wants it.
     std::string getLanguage() const;
     /// True on screens of about 16:9 or taller.
@@ -201,6 +190,10 @@ public:
 
 private:
     Game();
+    /// The facade if it has been built, without building it.
+    static Game* existingInstance();
+    /// The maker's service login and the advertising set-up of the device's language.
+    void initServicesAndAds();
 
     // Store events.
     void onStoreInitialized(bool ok) override;
@@ -228,6 +221,7 @@ private:
     void onAchievementUnlocked(const std::string& achievement, bool newlyUnlocked) override;
 
     std::unique_ptr<Trillion> trillion;
+    std::unique_ptr<SavedGameStorage> gameStorage;
     std::unique_ptr<GameManager> gameManager;
     std::shared_ptr<IAPNode> iapNode;
     std::shared_ptr<UIBackgroundNode> backgroundNode;

@@ -23,8 +23,7 @@ State& state() {
 } // namespace
 
 void post(std::function<void()> call) {
-    if (!call)
-        return;
+    if (!call) return;
     State& s = state();
     const std::lock_guard<std::mutex> lock(s.mutex);
     s.posted.push_back(std::move(call));
@@ -44,8 +43,7 @@ int drain() {
         {
             const std::lock_guard<std::mutex> lock(s.mutex);
             const auto it = s.pumps.find(id);
-            if (it == s.pumps.end())
-                continue;
+            if (it == s.pumps.end()) continue;
             pump = it->second;
         }
         pump();

@@ -20,8 +20,7 @@ void post(std::function<void()> call);
 /// owner has gone is dropped. Safe from any thread.
 template <typename Owner> void post(const std::weak_ptr<Owner>& owner, std::function<void(Owner&)> call) {
     post([owner, call = std::move(call)] {
-        if (const auto alive = owner.lock())
-            call(*alive);
+        if (const auto alive = owner.lock()) call(*alive);
     });
 }
 

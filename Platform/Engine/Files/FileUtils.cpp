@@ -1,6 +1,7 @@
 #include "Engine/Files/FileUtils.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Base/Missing.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -84,10 +85,7 @@ std::string FileUtils::resolve(const std::string& name) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) {
     std::string path = resolve(name);
-    if (path.empty() && std::find(reportedMisses_.begin(), reportedMisses_.end(), name) == reportedMisses_.end()) {
-        reportedMisses_.push_back(name);
-        logf("FileUtils: file not found: %s", name.c_str());
-    }
+    if (path.empty()) Missing::report("file", name);
     return path;
 }
 

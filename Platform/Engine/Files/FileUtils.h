@@ -30,7 +30,7 @@ public:
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
     /// The path of the first file called `name` among the search paths, then in the assets root;
-    /// an absolute path as it is. A miss gives "" and is logged once per name.
+    /// an absolute path as it is. A miss gives "" and is reported to the list of missing resources.
     std::string fullPathForFilename(const std::string& name);
     /// True when `name` resolves to an existing file (a miss is not logged).
     bool isFileExist(const std::string& name) const;
@@ -60,7 +60,6 @@ private:
     std::string assetsRoot_ = ".";
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
-    std::vector<std::string> reportedMisses_;
 };
 
 } // namespace eng

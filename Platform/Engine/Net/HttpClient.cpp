@@ -179,6 +179,9 @@ struct HttpClient::Impl {
         std::unique_ptr<Transfer> t = detach(done.id);
         if (!t) return;
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->response.code);
+        char* redirect = nullptr;
+        if (curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect)
+            t->response.redirectUrl = redirect;
         if (t->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             t->response.body.clear();
             fail(std::move(t), "the reply is larger than " + std::to_string(t->maxBytes) + " bytes");

@@ -43,6 +43,8 @@ struct HttpResponse {
     std::string error;
     std::string tag;
     std::string url;
+    /// For a redirect (3xx with a Location), the full address it points to; otherwise "".
+    std::string redirectUrl;
 
     /// The first reply header called `name` (case-insensitive), or "".
     std::string header(const std::string& name) const;

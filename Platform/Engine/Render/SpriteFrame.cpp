@@ -1,6 +1,7 @@
 #include "Engine/Render/SpriteFrame.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Files/FileUtils.h"
 
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,13 @@ bool numbers(const rapidjson::Value& object, const char* key, int n, float* out)
         out[i] = static_cast<float>(v.GetDouble());
     }
     return true;
+}
+
+// A full path as it is; a resource name through the search paths ("" when it is nowhere).
+std::string resolveName(const std::string& name, bool logMiss) {
+    if (!name.empty() && name.front() == '/') return name;
+    if (!logMiss && !FileUtils::instance().isFileExist(name)) return {};
+    return FileUtils::instance().fullPathForFilename(name);
 }
 
 std::string folderOf(const std::string& path) {
@@ -64,7 +72,9 @@ SpriteFrameCache& SpriteFrameCache::instance() {
     return cache;
 }
 
-bool SpriteFrameCache::addAtlas(const std::string& fullPath) {
+bool SpriteFrameCache::addAtlas(const std::string& name) {
+    const std::string fullPath = resolveName(name, true);
+    if (fullPath.empty()) return false; // the file lookup has said so
     if (hasAtlas(fullPath)) return true;
     const auto fail = [&](const char* reason) {
         logf("SpriteFrameCache: addAtlas failed for %s: %s", fullPath.c_str(), reason);
@@ -130,8 +140,8 @@ bool SpriteFrameCache::addAtlas(const std::string& fullPath) {
     return true;
 }
 
-void SpriteFrameCache::removeAtlas(const std::string& fullPath) {
-    const auto atlas = atlases_.find(fullPath);
+void SpriteFrameCache::removeAtlas(const std::string& name) {
+    const auto atlas = atlases_.find(resolveName(name, false));
     if (atlas == atlases_.end()) return;
     for (const auto& entry : atlas->second) {
         const auto it = frames_.find(entry.name);

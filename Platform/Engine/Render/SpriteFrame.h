@@ -42,13 +42,14 @@ struct SpriteFrame {
 class SpriteFrameCache {
 public:
     static SpriteFrameCache& instance();
-    /// Loads an atlas file (full path) and registers its frames; a frame name already present is
-    /// replaced. An atlas already loaded is kept as it is. Returns false (and logs one line) when
-    /// the file or its page is missing or malformed; nothing of it is registered then.
-    bool addAtlas(const std::string& fullPath);
+    /// Loads an atlas file (a full path, or a resource name found through the file search paths)
+    /// and registers its frames; a frame name already present is replaced. An atlas already loaded is kept as it is.
+    /// Returns false (and logs one line) when the file or its page is missing or malformed; nothing of it is registered
+    /// then.
+    bool addAtlas(const std::string& name);
     /// Drops the frames that an atlas registered and that no later atlas replaced.
-    void removeAtlas(const std::string& fullPath);
-    bool hasAtlas(const std::string& fullPath) const;
+    void removeAtlas(const std::string& name);
+    bool hasAtlas(const std::string& name) const;
     /// The frame of that name, or null.
     std::shared_ptr<SpriteFrame> frame(const std::string& name) const;
     /// Registers one frame by name.

@@ -1,6 +1,7 @@
 #include "Engine/Render/Texture.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Files/FileUtils.h"
 
 #include <GLES2/gl2.h>
 #include <cassert>
@@ -149,7 +150,21 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
-std::shared_ptr<Texture> TextureCache::load(const std::string& fullPath) {
+namespace {
+
+// A full path as it is; a resource name through the search paths. "" when it is nowhere, which the
+// file lookup logs when `logMiss` is set.
+std::string resolveName(const std::string& name, bool logMiss) {
+    if (!name.empty() && name.front() == '/') return name;
+    if (!logMiss && !FileUtils::instance().isFileExist(name)) return {};
+    return FileUtils::instance().fullPathForFilename(name);
+}
+
+} // namespace
+
+std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
+    const std::string fullPath = resolveName(name, true);
+    if (fullPath.empty()) return nullptr;
     if (auto found = find(fullPath)) return found;
     std::string error;
     const Image image = Image::loadPng(fullPath, &error);
@@ -162,13 +177,13 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& fullPath) {
     return texture;
 }
 
-std::shared_ptr<Texture> TextureCache::find(const std::string& fullPath) const {
-    const auto it = textures_.find(fullPath);
+std::shared_ptr<Texture> TextureCache::find(const std::string& name) const {
+    const auto it = textures_.find(resolveName(name, false));
     return it == textures_.end() ? nullptr : it->second;
 }
 
-void TextureCache::remove(const std::string& fullPath) {
-    textures_.erase(fullPath);
+void TextureCache::remove(const std::string& name) {
+    textures_.erase(resolveName(name, false));
 }
 
 void TextureCache::clear() {

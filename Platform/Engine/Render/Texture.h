@@ -66,16 +66,19 @@ private:
 };
 
 /// Loads image files once and hands out shared textures, keyed by full path.
+///
+/// Names may be full paths or resource names ("artworks/UI/plist/ui_bg.pvr.ccz"), which are found
+/// through the file search paths (FileUtils). A file holds PNG data whatever its extension.
 class TextureCache {
 public:
     static TextureCache& instance();
-    /// The texture of a PNG file, loading it on first use; null (and one log line) on failure.
+    /// The texture of an image file, loading it on first use; null (and one log line) on failure.
     /// A file that failed is tried again on the next call.
-    std::shared_ptr<Texture> load(const std::string& fullPath);
-    /// The cached texture of a path, or null, without loading.
-    std::shared_ptr<Texture> find(const std::string& fullPath) const;
+    std::shared_ptr<Texture> load(const std::string& name);
+    /// The cached texture of a name, or null, without loading.
+    std::shared_ptr<Texture> find(const std::string& name) const;
     /// Forgets a texture; it is freed when its last user lets go.
-    void remove(const std::string& fullPath);
+    void remove(const std::string& name);
     /// Forgets every texture (used when the GL context goes away).
     void clear();
 

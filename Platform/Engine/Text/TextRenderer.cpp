@@ -1,6 +1,7 @@
 #include "Engine/Text/TextRenderer.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Base/Missing.h"
 #include "Engine/Text/LineBreak.h"
 
 #include <ft2build.h>
@@ -11,8 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
-#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -57,7 +58,6 @@ struct TextRenderer::Impl {
     std::map<std::string, std::unique_ptr<Face>> faces; // by path; null when it failed to load
     // (face, pixel size in 1/64, glyph, stroke radius in 1/64; 0 for the fill)
     std::map<std::tuple<FT_Face, long, unsigned, long>, GlyphBitmap> glyphs;
-    std::set<std::pair<std::string, char32_t>> reportedMissing;
 
     Impl() {
         if (FT_Init_FreeType(&library) != 0) {
@@ -121,10 +121,13 @@ struct TextRenderer::Impl {
         return units;
     }
 
+    // Reported once per character and font, by the font's file name.
     void reportMissing(const std::string& fontPath, char32_t ch) {
-        if (!reportedMissing.insert({fontPath, ch}).second) return;
-        logf("TextRenderer: no glyph for U+%04X in [%s] nor in the fallback font", static_cast<unsigned>(ch),
-             fontPath.c_str());
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+        const size_t slash = fontPath.find_last_of('/');
+        Missing::report("glyph", std::string(code) + " in " +
+                                     (slash == std::string::npos ? fontPath : fontPath.substr(slash + 1)));
     }
 
     // The face and glyph that draw a character: the font's own, else the fallback's, else the
@@ -180,7 +183,7 @@ struct TextRenderer::Impl {
         TextLayout result;
         Face* primary = face(style.fontPath);
         Face* metrics = primary ? primary : face(fallbackPath);
-        if (!metrics || style.fontSize <= 0) return result;
+        if (!metrics || !(style.fontSize > 0) || !std::isfinite(style.fontSize)) return result;
 
         const float scale = style.fontSize / metrics->unitsPerEm; // points per font unit
         const float ascent = metrics->ascender * scale;

@@ -1,5 +1,6 @@
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Base/Missing.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +61,14 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheAssetsRoot) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(FileUtilsTest, AMissIsEmptyAndLoggedOncePerName) {
+TEST_F(FileUtilsTest, AMissIsEmptyAndReportedOncePerName) {
+    eng::Missing::clear();
     EXPECT_FALSE(files.isFileExist("UI/none.png"));
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(eng::Missing::all().empty());
     EXPECT_EQ(files.fullPathForFilename("UI/none.png"), "");
     EXPECT_EQ(files.getDataFromFile("UI/none.png"), "");
     EXPECT_EQ(files.fullPathForFilename("UI"), "");
+    EXPECT_EQ(eng::Missing::all(), (std::vector<eng::Missing::Entry>{{"file", "UI/none.png"}, {"file", "UI"}}));
     EXPECT_EQ(log.size(), 2u);
 }
 

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <netinet/in.h>
 #include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -160,6 +164,35 @@ TEST_F(HttpClientTest, SlowServerTimesOutOnTheEngineClockWithoutHoldingAFrame) {
     EXPECT_FALSE(reply->succeeded);
     EXPECT_NE(reply->error.find("timed out"), std::string::npos) << reply->error;
     EXPECT_EQ(client.pending(), 0u);
+}
+
+TEST_F(HttpClientTest, ServerThatNeverAnswersTheHandshakeTimesOutConnecting) {
+    // A listening socket that nobody serves: TCP connects, the TLS handshake never ends.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+
+    eng::HttpOptions options = trusted();
+    options.connectTimeout = 5;
+    eng::HttpClient client(options);
+    std::optional<eng::HttpResponse> reply;
+    client.send(get("https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/"),
+                [&](const eng::HttpResponse& r) { reply = r; });
+    for (int frame = 0; frame < 20; ++frame)
+        eng::MainQueue::drain();
+    clock->advance(4.9);
+    eng::MainQueue::drain();
+    EXPECT_FALSE(reply);
+    clock->advance(0.1);
+    eng::MainQueue::drain();
+    ASSERT_TRUE(reply);
+    EXPECT_NE(reply->error.find("connecting timed out"), std::string::npos) << reply->error;
+    ::close(listener);
 }
 
 TEST_F(HttpClientTest, ReplyIsDroppedWhenItsOwnerHasGoneOrItWasCancelled) {

@@ -1,5 +1,6 @@
 #include "Engine/Render/Texture.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Files/FileUtils.h"
 #include "Engine/Render/SpriteFrame.h"
 #include "Platform/Engine/Render/GLTestContext.h"
 
@@ -161,6 +162,29 @@ TEST_F(GLCacheTest, RemovingAnAtlasKeepsFramesThatAnotherReplaced) {
     EXPECT_FALSE(frames.frame("only_a.png"));
     ASSERT_TRUE(frames.frame("shared.png"));
     EXPECT_EQ(frames.frame("shared.png")->pixelRect.minX(), 8);
+}
+
+TEST_F(GLCacheTest, ResourceNamesResolveThroughTheSearchPaths) {
+    // A page under another extension still holds PNG data, as the baked UI pages do.
+    fs::create_directories(dir.file("UI/plist"));
+    fs::copy_file(dir.file("page.png"), dir.file("UI/plist/ui.pvr.ccz"));
+    dir.write("UI/plist/ui.plist",
+              R"({"format":"qorvane-atlas","version":1,"texture":"ui.pvr.ccz","frames":{"a.png":{"rect":[0,0,4,4]}}})");
+    auto& files = FileUtils::instance();
+    const std::string oldRoot = files.assetsRoot();
+    files.setAssetsRoot(dir.file(""));
+    auto& textures = TextureCache::instance();
+    const auto page = textures.load("UI/plist/ui.pvr.ccz");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(textures.find(dir.file("UI/plist/ui.pvr.ccz")), page); // one entry for name and path
+    ASSERT_TRUE(SpriteFrameCache::instance().addAtlas("UI/plist/ui.plist"));
+    EXPECT_TRUE(SpriteFrameCache::instance().hasAtlas(dir.file("UI/plist/ui.plist")));
+    EXPECT_EQ(SpriteFrameCache::instance().frame("a.png")->texture, page); // the page was not loaded twice
+    logged.clear();
+    EXPECT_FALSE(textures.load("UI/none.png"));
+    EXPECT_FALSE(SpriteFrameCache::instance().addAtlas("UI/none.plist"));
+    EXPECT_EQ(logged.size(), 2u); // one line for each name that is nowhere
+    files.setAssetsRoot(oldRoot);
 }
 
 TEST_F(GLCacheTest, MalformedAtlasesRegisterNothingAndSayWhy) {

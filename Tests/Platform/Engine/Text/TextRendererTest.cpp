@@ -1,5 +1,6 @@
 #include "Engine/Text/TextRenderer.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Base/Missing.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(LATIN_FONT)) << LATIN_FONT;
         ASSERT_TRUE(std::filesystem::exists(CJK_FONT)) << CJK_FONT;
         TextRenderer::instance().setFallbackFont(CJK_FONT);
+        Missing::clear();
         setLogSink([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override { setLogSink({}); }
@@ -130,6 +132,7 @@ TEST_F(TextRendererTest, CharacterMissingFromBothFontsIsReportedOnce) {
     TextRenderer::instance().render(text, style(), 1);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("U+1F6F8"), std::string::npos) << log[0];
+    EXPECT_TRUE(Missing::contains("glyph", "U+1F6F8 in Play-Bold.ttf"));
 }
 
 TEST_F(TextRendererTest, UnreadableFontFallsBackAndIsReportedOnce) {

@@ -1,0 +1,159 @@
+#include "GameEngine/LocalizationManager.h"
+
+#include "Engine/Base/Log.h"
+#include "Engine/Files/FileUtils.h"
+#include "Engine/Nodes/Sprite.h"
+#include "Engine/Render/SpriteFrame.h"
+#include "Game.h"
+
+#include <rapidjson/document.h>
+
+struct LocalizationManager::Table {
+    rapidjson::Document document;
+};
+
+namespace {
+
+std::unique_ptr<LocalizationManager>& slot() {
+    static std::unique_ptr<LocalizationManager> instance;
+    return instance;
+}
+
+const char* FALLBACK_FILE = "localized_ja.json";
+
+std::string stringOr(const rapidjson::Value& value, const std::string& fallback) {
+    return value.IsString() ? std::string(value.GetString(), value.GetStringLength()) : fallback;
+}
+
+std::string getStringFromArray(const rapidjson::Value& value, const std::vector<int>& indices, size_t depth,
+                               const std::string& fallback) {
+    if (!value.IsArray()) {
+        eng::logLine("LocalizationManager: getStringFromArray error, value is not an array.");
+        return fallback;
+    }
+    const int size = static_cast<int>(value.Size());
+    const int index = depth < indices.size() ? indices[depth] : -1;
+    if (index < 0 || index >= size) {
+        eng::logf("LocalizationManager: getStringFromArray error, the value size [%d] has no index [%d].", size, index);
+        return fallback;
+    }
+    const rapidjson::Value& element = value[static_cast<rapidjson::SizeType>(index)];
+    if (depth + 1 >= indices.size()) return stringOr(element, fallback);
+    return getStringFromArray(element, indices, depth + 1, fallback);
+}
+
+} // namespace
+
+std::string LocalizationManager::fileForLanguage(int languageCode) {
+    switch (languageCode) {
+    case LANGUAGE_CHINESE:
+        return "localized_zh.json";
+    case LANGUAGE_CHINESE_CN:
+        return "localized_sh.json";
+    case LANGUAGE_JAPANESE:
+        return "localized_ja.json";
+    default:
+        return "localized_en.json";
+    }
+}
+
+LocalizationManager::LocalizationManager() : table(std::make_unique<Table>()) {
+    std::string file = fileForLanguage(Game::languageCode());
+    eng::FileUtils& files = eng::FileUtils::instance();
+    if (!files.isFileExist(file)) {
+        eng::logf("LocalizationManager: file[%s] not exist, use [%s] instead.", file.c_str(), FALLBACK_FILE);
+        file = FALLBACK_FILE;
+    }
+    const std::string text = files.getStringFromFile(file);
+    // Iterative parsing: the table is a file on disk, and a deeply nested one must not overflow the stack.
+    table->document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (table->document.HasParseError()) {
+        eng::logLine("LocalizationManager: document parsing error.");
+        table->document.SetNull();
+    }
+}
+
+LocalizationManager::~LocalizationManager() = default;
+
+LocalizationManager* LocalizationManager::getInstance() {
+    if (!slot()) slot().reset(new LocalizationManager());
+    return slot().get();
+}
+
+void LocalizationManager::destroyInstance() {
+    slot().reset();
+}
+
+std::string LocalizationManager::getString(const std::string& key, const std::string& defaultValue) {
+    const std::string fallback = defaultValue.empty() ? key : defaultValue;
+    const rapidjson::Document& doc = table->document;
+    if (!doc.IsObject()) {
+        eng::logLine("LocalizationManager: getString error, the document is not an object.");
+        return fallback;
+    }
+    const auto member = doc.FindMember(key.c_str());
+    if (member == doc.MemberEnd()) {
+        eng::logf("LocalizationManager: getString error, the document has no member [%s].", key.c_str());
+        return fallback;
+    }
+    return stringOr(member->value, fallback);
+}
+
+std::string LocalizationManager::getString(const std::string& key, const std::vector<int>& indices,
+                                           const std::string& defaultValue) {
+    const std::string fallback = defaultValue.empty() ? key : defaultValue;
+    const rapidjson::Document& doc = table->document;
+    if (!doc.IsObject()) {
+        eng::logLine("LocalizationManager: getString error, the document is not an object.");
+        return fallback;
+    }
+    const auto member = doc.FindMember(key.c_str());
+    if (member == doc.MemberEnd()) {
+        eng::logf("LocalizationManager: getString error, the document has no member [%s].", key.c_str());
+        return fallback;
+    }
+    if (member->value.IsArray()) return getStringFromArray(member->value, indices, 0, fallback);
+    return stringOr(member->value, fallback);
+}
+
+int LocalizationManager::getStringArraySize(const std::string& key) {
+    const rapidjson::Document& doc = table->document;
+    if (!doc.IsObject()) {
+        eng::logLine("LocalizationManager: getStringSize error, the document is not an object.");
+        return 0;
+    }
+    const auto member = doc.FindMember(key.c_str());
+    if (member == doc.MemberEnd()) {
+        eng::logf("LocalizationManager: getStringSize error, the document has no member [%s].", key.c_str());
+        return 0;
+    }
+    if (!member->value.IsArray()) {
+        eng::logLine("LocalizationManager: getStringSize error, the object is not an array.");
+        return 0;
+    }
+    return static_cast<int>(member->value.Size());
+}
+
+std::shared_ptr<eng::Sprite> LocalizationManager::getSprite(const std::string& key, bool fromAtlas) {
+    const rapidjson::Document& doc = table->document;
+    if (!doc.IsObject()) {
+        eng::logLine("LocalizationManager: getSprite error, the document is not an object.");
+        return nullptr;
+    }
+    const auto member = doc.FindMember(key.c_str());
+    if (member == doc.MemberEnd()) {
+        eng::logf("LocalizationManager: getSprite error, the document has no member [%s].", key.c_str());
+        return nullptr;
+    }
+    const std::string name = stringOr(member->value, "");
+    return fromAtlas ? eng::Sprite::createWithSpriteFrameName(name) : eng::Sprite::create(name);
+}
+
+std::shared_ptr<eng::SpriteFrame> LocalizationManager::getSpriteFrame(const std::string& key, bool fromAtlas) {
+    const auto sprite = getSprite(key, fromAtlas);
+    return sprite ? sprite->spriteFrame() : nullptr;
+}
+
+std::string LocalizedString(const std::string& key, const std::string& defaultValue) {
+    return LocalizationManager::getInstance()->getString(key, defaultValue);
+}

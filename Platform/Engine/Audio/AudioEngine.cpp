@@ -1,0 +1,402 @@
+#include "Engine/Audio/AudioEngine.h"
+
+#include "Engine/Base/Clock.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Base/MainQueue.h"
+#include "Engine/Files/FileUtils.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+using State = AudioEngine::AudioState;
+using FinishCallback = std::function<void(int, const std::string&)>;
+
+constexpr int MAX_CHANNELS = 256;
+
+struct Sound {
+    Mix_Chunk* chunk = nullptr;
+    double duration = 0;
+};
+
+struct Voice {
+    std::string path;
+    Sound sound;
+    bool loop = false;
+    float volume = 1;
+    State state = State::Playing;
+    FinishCallback onFinish;
+    // On a sound device: the mixer channel, and which of its plays is this voice's.
+    int channel = -1;
+    uint64_t serial = 0;
+    // A play that started part-way through the file (after setCurrentTime).
+    Mix_Chunk* partial = nullptr;
+    // Without a device: where the play was at `since` on the engine clock.
+    double offset = 0;
+    double since = 0;
+
+    double position(double now) const { return state == State::Playing ? offset + (now - since) : offset; }
+};
+
+// Set while this thread halts a channel, so the mixer's synchronous report of it is not taken for
+// the sound ending by itself.
+thread_local bool haltingHere = false;
+
+struct Engine {
+    bool started = false;
+    bool mixerOpen = false;
+    bool audible = false;
+    int pumpId = 0;
+    int nextId = 0;
+    int frequency = 0;
+    int bytesPerFrame = 0;
+    std::map<std::string, Sound> cache;
+    std::set<std::string> reportedFailures;
+    std::map<int, Voice> voices;
+    std::vector<int> channelOwner;
+    std::array<std::atomic<uint64_t>, MAX_CHANNELS> channelSerial{};
+    std::mutex finishedMutex;
+    std::vector<std::pair<int, uint64_t>> finishedChannels;
+};
+
+Engine& engine() {
+    static Engine e;
+    return e;
+}
+
+void SDLCALL onChannelFinished(int channel) {
+    if (haltingHere || channel < 0 || channel >= MAX_CHANNELS) return;
+    Engine& e = engine();
+    const uint64_t serial = e.channelSerial[static_cast<size_t>(channel)].load();
+    const std::lock_guard<std::mutex> lock(e.finishedMutex);
+    e.finishedChannels.emplace_back(channel, serial);
+}
+
+void halt(int channel) {
+    haltingHere = true;
+    Mix_HaltChannel(channel);
+    haltingHere = false;
+}
+
+bool openMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+void pump();
+
+bool start() {
+    Engine& e = engine();
+    if (e.started) return true;
+    e.started = true;
+    e.mixerOpen = openMixer();
+    if (!e.mixerOpen) {
+        logf("AudioEngine: no sound device (%s); running silently", SDL_GetError());
+        // The dummy device still decodes files, so silent plays last as long as their sound would.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        e.mixerOpen = openMixer();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (e.mixerOpen) {
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        int channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&e.frequency, &format, &channels);
+        e.bytesPerFrame = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+        const char* driver = SDL_GetCurrentAudioDriver();
+        e.audible = driver && std::strcmp(driver, "dummy") != 0;
+        if (e.audible) {
+            e.channelOwner.assign(static_cast<size_t>(Mix_AllocateChannels(32)), -1);
+            Mix_ChannelFinished(onChannelFinished);
+        }
+    }
+    e.pumpId = MainQueue::addPump(pump);
+    return true;
+}
+
+// Decodes a file, or gives a sound without a chunk when it cannot be decoded.
+bool decode(const std::string& path, Sound& out) {
+    Engine& e = engine();
+    const auto cached = e.cache.find(path);
+    if (cached != e.cache.end()) {
+        out = cached->second;
+        return true;
+    }
+    const std::string file = FileUtils::instance().fullPathForFilename(path);
+    if (file.empty()) return false;
+    Sound sound;
+    if (e.mixerOpen) {
+        sound.chunk = Mix_LoadWAV(file.c_str());
+        if (!sound.chunk) {
+            if (e.reportedFailures.insert(path).second)
+                logf("AudioEngine: cannot decode %s: %s", path.c_str(), Mix_GetError());
+            return false;
+        }
+        if (e.frequency > 0 && e.bytesPerFrame > 0)
+            sound.duration = static_cast<double>(sound.chunk->alen) / (e.frequency * e.bytesPerFrame);
+    }
+    e.cache.emplace(path, sound);
+    out = sound;
+    return true;
+}
+
+int freeChannel() {
+    Engine& e = engine();
+    for (size_t c = 0; c < e.channelOwner.size(); ++c)
+        if (e.channelOwner[c] < 0 && !Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+    const int more = std::min(MAX_CHANNELS, static_cast<int>(e.channelOwner.size()) * 2);
+    if (more <= static_cast<int>(e.channelOwner.size())) return -1;
+    const size_t first = e.channelOwner.size();
+    e.channelOwner.resize(static_cast<size_t>(Mix_AllocateChannels(more)), -1);
+    return first < e.channelOwner.size() ? static_cast<int>(first) : -1;
+}
+
+// Starts `chunk` on the voice's channel; later reports from an earlier play there are ignored.
+bool playOnChannel(Voice& voice, Mix_Chunk* chunk, int loops) {
+    Engine& e = engine();
+    voice.serial = ++e.channelSerial[static_cast<size_t>(voice.channel)];
+    Mix_Volume(voice.channel, static_cast<int>(voice.volume * MIX_MAX_VOLUME + 0.5f));
+    if (Mix_PlayChannel(voice.channel, chunk, loops) < 0) return false;
+    if (voice.state == State::Paused) Mix_Pause(voice.channel);
+    return true;
+}
+
+void releaseChannel(Voice& voice) {
+    Engine& e = engine();
+    if (voice.channel >= 0) {
+        halt(voice.channel);
+        e.channelOwner[static_cast<size_t>(voice.channel)] = -1;
+        voice.channel = -1;
+    }
+    if (voice.partial) Mix_FreeChunk(voice.partial);
+    voice.partial = nullptr;
+}
+
+void finish(int id) {
+    Engine& e = engine();
+    const auto it = e.voices.find(id);
+    if (it == e.voices.end()) return;
+    Voice voice = std::move(it->second);
+    e.voices.erase(it);
+    releaseChannel(voice);
+    if (voice.onFinish)
+        MainQueue::post([callback = std::move(voice.onFinish), id, path = voice.path] { callback(id, path); });
+}
+
+void pump() {
+    Engine& e = engine();
+    if (e.audible) {
+        std::vector<std::pair<int, uint64_t>> ended;
+        {
+            const std::lock_guard<std::mutex> lock(e.finishedMutex);
+            ended.swap(e.finishedChannels);
+        }
+        for (const auto& [channel, serial] : ended) {
+            const int id = e.channelOwner[static_cast<size_t>(channel)];
+            const auto it = e.voices.find(id);
+            if (it == e.voices.end() || it->second.serial != serial) continue;
+            Voice& voice = it->second;
+            if (voice.partial && voice.loop) {
+                // The part-way play reached the end: the loop goes on from the start.
+                Mix_FreeChunk(voice.partial);
+                voice.partial = nullptr;
+                if (playOnChannel(voice, voice.sound.chunk, -1)) continue;
+            }
+            finish(id);
+        }
+        return;
+    }
+    const double now = Clock::current().monotonicSeconds();
+    std::vector<int> ended;
+    for (const auto& [id, voice] : e.voices)
+        if (!voice.loop && voice.state == State::Playing && voice.position(now) >= voice.sound.duration)
+            ended.push_back(id);
+    for (const int id : ended)
+        finish(id);
+}
+
+Voice* find(int id) {
+    Engine& e = engine();
+    const auto it = e.voices.find(id);
+    return it == e.voices.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+void AudioEngine::preload(const std::string& path, std::function<void(bool)> done) {
+    start();
+    Sound sound;
+    const bool ok = decode(path, sound);
+    if (done) MainQueue::post([done = std::move(done), ok] { done(ok); });
+}
+
+int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
+    start();
+    Engine& e = engine();
+    Voice voice;
+    if (!decode(path, voice.sound)) return INVALID_AUDIO_ID;
+    voice.path = path;
+    voice.loop = loop;
+    voice.volume = std::clamp(volume, 0.0f, 1.0f);
+    voice.since = Clock::current().monotonicSeconds();
+    const int id = e.nextId;
+    if (e.audible) {
+        voice.channel = freeChannel();
+        if (voice.channel < 0) {
+            logf("AudioEngine: no free channel for %s", path.c_str());
+            return INVALID_AUDIO_ID;
+        }
+        e.channelOwner[static_cast<size_t>(voice.channel)] = id;
+        if (!playOnChannel(voice, voice.sound.chunk, loop ? -1 : 0)) {
+            e.channelOwner[static_cast<size_t>(voice.channel)] = -1;
+            logf("AudioEngine: cannot play %s: %s", path.c_str(), Mix_GetError());
+            return INVALID_AUDIO_ID;
+        }
+    }
+    ++e.nextId;
+    e.voices.emplace(id, std::move(voice));
+    return id;
+}
+
+void AudioEngine::pause(int audioId) {
+    Voice* voice = find(audioId);
+    if (!voice || voice->state != State::Playing) return;
+    voice->offset = voice->position(Clock::current().monotonicSeconds());
+    voice->state = State::Paused;
+    if (voice->channel >= 0) Mix_Pause(voice->channel);
+}
+
+void AudioEngine::resume(int audioId) {
+    Voice* voice = find(audioId);
+    if (!voice || voice->state != State::Paused) return;
+    voice->since = Clock::current().monotonicSeconds();
+    voice->state = State::Playing;
+    if (voice->channel >= 0) Mix_Resume(voice->channel);
+}
+
+void AudioEngine::stop(int audioId) {
+    Engine& e = engine();
+    const auto it = e.voices.find(audioId);
+    if (it == e.voices.end()) return;
+    releaseChannel(it->second);
+    e.voices.erase(it);
+}
+
+void AudioEngine::pauseAll() {
+    for (const auto& entry : engine().voices)
+        pause(entry.first);
+}
+
+void AudioEngine::resumeAll() {
+    for (const auto& entry : engine().voices)
+        resume(entry.first);
+}
+
+void AudioEngine::stopAll() {
+    Engine& e = engine();
+    for (auto& entry : e.voices)
+        releaseChannel(entry.second);
+    e.voices.clear();
+}
+
+void AudioEngine::setVolume(int audioId, float volume) {
+    Voice* voice = find(audioId);
+    if (!voice) return;
+    voice->volume = std::clamp(volume, 0.0f, 1.0f);
+    if (voice->channel >= 0) Mix_Volume(voice->channel, static_cast<int>(voice->volume * MIX_MAX_VOLUME + 0.5f));
+}
+
+void AudioEngine::setCurrentTime(int audioId, float seconds) {
+    Voice* voice = find(audioId);
+    if (!voice) return;
+    const double at = std::clamp(static_cast<double>(seconds), 0.0, voice->sound.duration);
+    voice->offset = at;
+    voice->since = Clock::current().monotonicSeconds();
+    if (voice->channel < 0) return;
+    Engine& e = engine();
+    halt(voice->channel);
+    if (voice->partial) Mix_FreeChunk(voice->partial);
+    voice->partial = nullptr;
+    Mix_Chunk* chunk = voice->sound.chunk;
+    Uint32 skip = static_cast<Uint32>(at * e.frequency) * static_cast<Uint32>(e.bytesPerFrame);
+    skip = std::min(skip, chunk->alen);
+    if (skip == 0) {
+        playOnChannel(*voice, chunk, voice->loop ? -1 : 0);
+        return;
+    }
+    voice->partial = Mix_QuickLoad_RAW(chunk->abuf + skip, chunk->alen - skip);
+    if (voice->partial) playOnChannel(*voice, voice->partial, 0);
+}
+
+AudioEngine::AudioState AudioEngine::getState(int audioId) {
+    const Voice* voice = find(audioId);
+    return voice ? voice->state : AudioState::Error;
+}
+
+void AudioEngine::setFinishCallback(int audioId, std::function<void(int, const std::string&)> callback) {
+    if (Voice* voice = find(audioId)) voice->onFinish = std::move(callback);
+}
+
+void AudioEngine::uncache(const std::string& path) {
+    Engine& e = engine();
+    std::vector<int> users;
+    for (const auto& [id, voice] : e.voices)
+        if (voice.path == path) users.push_back(id);
+    for (const int id : users)
+        stop(id);
+    const auto it = e.cache.find(path);
+    if (it == e.cache.end()) return;
+    if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+    e.cache.erase(it);
+}
+
+void AudioEngine::uncacheAll() {
+    Engine& e = engine();
+    stopAll();
+    for (auto& entry : e.cache)
+        if (entry.second.chunk) Mix_FreeChunk(entry.second.chunk);
+    e.cache.clear();
+}
+
+void AudioEngine::end() {
+    Engine& e = engine();
+    if (!e.started) return;
+    uncacheAll();
+    MainQueue::removePump(e.pumpId);
+    if (e.mixerOpen) {
+        Mix_ChannelFinished(nullptr);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    {
+        const std::lock_guard<std::mutex> lock(e.finishedMutex);
+        e.finishedChannels.clear();
+    }
+    e.channelOwner.clear();
+    e.reportedFailures.clear();
+    e.started = e.mixerOpen = e.audible = false;
+}
+
+bool AudioEngine::audible() {
+    start();
+    return engine().audible;
+}
+
+} // namespace eng
