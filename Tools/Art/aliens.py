@@ -386,6 +386,12 @@ def blue(level, r):
         tx = -dw * .7 + dw * 1.4 * (i + .5) / k
         tents += tentacle(tx, rim - 3, tl * (1 if i % 2 else .85), (3 if i % 2 else -3) + (level >= 7) * 2, 5, "url(#part_blue)")
     parts.append(Part("tentacles", tents, (0, rim - 2), 1, anim="sway_slow"))
+    if level == 3:  # a curl on top, like a sea snail's
+        curl = (f'<path d="M0,{fmt(cy - dh * .6)} C{P(-r * .05, cy - dh * .95)} {P(r * .3, cy - dh * 1.0)} {P(r * .22, cy - dh * .8)} '
+                f'C{P(r * .16, cy - dh * .7)} {P(r * .04, cy - dh * .78)} {P(r * .1, cy - dh * .86)}" stroke="{OUTLINE}" stroke-width="5" fill="none" stroke-linecap="round"/>'
+                f'<path d="M0,{fmt(cy - dh * .6)} C{P(-r * .05, cy - dh * .95)} {P(r * .3, cy - dh * 1.0)} {P(r * .22, cy - dh * .8)} '
+                f'C{P(r * .16, cy - dh * .7)} {P(r * .04, cy - dh * .78)} {P(r * .1, cy - dh * .86)}" stroke="#8fd0ff" stroke-width="2.4" fill="none" stroke-linecap="round"/>')
+        parts.append(Part("curl", curl, (0, cy - dh * .6), 3, anim="wiggle"))
     if level == 4:  # a lantern on a stalk
         lamp = (f'<path d="M0,{fmt(cy - dh * .62)} Q{P(r * .25, cy - dh * 1.05)} {P(r * .32, cy - dh * .85)}" stroke="{OUTLINE}" stroke-width="4" fill="none"/>'
                 f'<path d="M0,{fmt(cy - dh * .62)} Q{P(r * .25, cy - dh * 1.05)} {P(r * .32, cy - dh * .85)}" stroke="#46a1ff" stroke-width="2" fill="none"/>'
@@ -487,10 +493,35 @@ def _track_for(anim, base, phase=0):
     return [key(0, None, x, y, tween="none")]
 
 
+_FIT = {}
+
+
+def fitted(colour, level):
+    """The parts of an alien scaled so that its drawing, glow aside, is as tall or as wide as its
+    level's size: accessories (wings, canopies, rings) must not spill over the board's cells."""
+    import re
+    from artlib import svg
+    from pngbox import bbox_svg
+    r = size(level) / 2
+    if (colour, level) not in _FIT:
+        parts, face_at, bottom = SPECIES_DRAW[colour](level, r)
+        body = "".join(p.body for p in parts) + f'<g transform="translate({fmt(face_at[0])} {fmt(face_at[1])})">' + face(colour, level, r, False) + "</g>"
+        body = re.sub(r'<circle[^>]*fill="url\(#glow_\w+\)"[^>]*/>', "", body)
+        w, h = bbox_svg(svg(200, 200, body, (-100, -100, 200, 200)), 2)
+        # a little wider than tall still fits a square cell and leaves the badge room
+        _FIT[(colour, level)] = max(.72, min(1.15, size(level) / h, size(level) * 1.12 / w))
+    k = _FIT[(colour, level)]
+    parts, face_at, bottom = SPECIES_DRAW[colour](level, r)
+    for p in parts:
+        p.body = f'<g transform="scale({k:.3f})">{p.body}</g>'
+        p.pivot = (p.pivot[0] * k, p.pivot[1] * k)
+    return parts, (face_at[0] * k, face_at[1] * k), bottom * k, k
+
+
 def add_alien(arm, colour, level):
     """Adds the parts and the idle movement of one alien to the armature."""
     r = size(level) / 2
-    parts, face_at, bottom = SPECIES_DRAW[colour](level, r)
+    parts, face_at, bottom, fit = fitted(colour, level)
     pre = f"lv{level:02d}_{colour}"
     body = parts[0]
     tracks = {}
@@ -509,15 +540,15 @@ def add_alien(arm, colour, level):
         tracks[bone] = ks
     # face with a blink near the end of every loop
     fx, fy = face_at
-    fo = arm.part(f"{pre}_face.svg", 80, 60, face(colour, level, r, False))
-    fb = arm.part(f"{pre}_blink.svg", 80, 60, face(colour, level, r, True))
+    fo = arm.part(f"{pre}_face.svg", 80, 60, f'<g transform="scale({fit:.3f})">{face(colour, level, r, False)}</g>')
+    fb = arm.part(f"{pre}_blink.svg", 80, 60, f'<g transform="scale({fit:.3f})">{face(colour, level, r, True)}</g>')
     arm.bone(f"{colour}_face", f"{colour}_body", 3)
     fbase = (fx - bx, -(fy - by))
     tracks[f"{colour}_face"] = [key(0, fo, *fbase, tween="none"), key(96 - level * 3, fb, *fbase, tween="none"),
                                 key(104 - level * 3, fo, *fbase, tween="none")]
     bd = arm.part(f"badge_lv{level}.svg", 24, 24, badge(level))
     arm.bone("badge", "", 9)
-    bpos = (r * .66, -(bottom - 8.5))
+    bpos = (r * fit * .66, -(bottom - 8.5))
     tracks["badge"] = [key(0, bd, *bpos, tween="none")]
     arm.movement(f"{pre}_idle", IDLE, True, tracks)
 
@@ -525,8 +556,9 @@ def add_alien(arm, colour, level):
 def alien_picture(colour, level, scale=1.0):
     """The whole alien as one drawing at rest (album pictures and story frames)."""
     r = size(level) / 2
-    parts, face_at, bottom = SPECIES_DRAW[colour](level, r)
+    parts, face_at, bottom, k = fitted(colour, level)
     out = "".join(p.body for p in sorted(parts, key=lambda p: p.z) if p.z < 3)
-    out += f'<g transform="translate({fmt(face_at[0])} {fmt(face_at[1])})">' + face(colour, level, r, False) + "</g>"
+    out += (f'<g transform="translate({fmt(face_at[0])} {fmt(face_at[1])}) scale({k:.3f})">'
+            + face(colour, level, r, False) + "</g>")
     out += "".join(p.body for p in sorted(parts, key=lambda p: p.z) if p.z >= 3)
     return f'<g transform="scale({fmt(scale)})">{out}</g>'
