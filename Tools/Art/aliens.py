@@ -307,14 +307,14 @@ def yellow(level, r):
                + circle(-r * .04, top - r * .46, r * .04, "#ffffff", 0))
         parts.append(Part("antenna", ant, (0, top + 2), 4, anim="wiggle"))
     if level >= 3:
-        g = gear(0, 0, r * (.3 if level < 5 else .26), 8)
-        gx = 0 if level in (3, 4) else 0
-        gy = top - r * .22 if level in (3, 4) else top + r * .08
+        gr = r * (.3 if level < 5 else .26)
+        gy = top - r * .22 if level in (3, 4) else top - r * .02
         if level in (3, 4):
-            parts.append(Part("gear", g, (gx, gy), 1, anim="spin"))
+            parts.append(Part("gear", gear(0, gy, gr, 8), (0, gy), 1, anim="spin"))
         else:
             for sx, nm in ((-1, "gear_l"), (1, "gear_r")):
-                parts.append(Part(nm, g, (sx * w * .4, gy), 1, anim="spin" if sx > 0 else "spin_r"))
+                gx = sx * w * .42
+                parts.append(Part(nm, gear(gx, gy, gr, 8), (gx, gy), 1, anim="spin" if sx > 0 else "spin_r"))
     if level >= 4:  # pincer arms
         for sx, nm in ((-1, "arm_l"), (1, "arm_r")):
             ax = sx * (w / 2 + 1)
@@ -328,17 +328,19 @@ def yellow(level, r):
     if level >= 6:  # sun rays behind
         n = 12
         rays = ""
+        ry0 = cy - h * .05
         for i in range(n):
             a = 2 * math.pi * i / n
             r1, r2 = r * .72, r * (1.02 if level == 6 else 1.08)
             aw = math.pi / n * .55
-            rays += shape(f"M{P(r1 * math.cos(a - aw), r1 * math.sin(a - aw))} L{P(r2 * math.cos(a), r2 * math.sin(a))} "
-                          f"L{P(r1 * math.cos(a + aw), r1 * math.sin(a + aw))} Z", "url(#gold)", 1.8)
-        parts.append(Part("rays", rays, (0, cy - h * .05), 0, anim="spin_slow"))
+            rays += shape(f"M{P(r1 * math.cos(a - aw), ry0 + r1 * math.sin(a - aw))} L{P(r2 * math.cos(a), ry0 + r2 * math.sin(a))} "
+                          f"L{P(r1 * math.cos(a + aw), ry0 + r1 * math.sin(a + aw))} Z", "url(#gold)", 1.8)
+        parts.append(Part("rays", rays, (0, ry0), 0, anim="spin_slow"))
     if level == 7:
-        halo = (f'<ellipse cx="0" cy="0" rx="{fmt(r * .5)}" ry="{fmt(r * .14)}" fill="none" stroke="{OUTLINE}" stroke-width="6"/>'
-                f'<ellipse cx="0" cy="0" rx="{fmt(r * .5)}" ry="{fmt(r * .14)}" fill="none" stroke="#fff3a0" stroke-width="3"/>')
-        parts.append(Part("halo", halo, (0, top - r * .32), 5, anim="hover"))
+        hy = top - r * .32
+        halo = (f'<ellipse cx="0" cy="{fmt(hy)}" rx="{fmt(r * .5)}" ry="{fmt(r * .14)}" fill="none" stroke="{OUTLINE}" stroke-width="6"/>'
+                f'<ellipse cx="0" cy="{fmt(hy)}" rx="{fmt(r * .5)}" ry="{fmt(r * .14)}" fill="none" stroke="#fff3a0" stroke-width="3"/>')
+        parts.append(Part("halo", halo, (0, hy), 5, anim="hover"))
     return parts, (0, cy + h * .04), bottom
 
 
@@ -405,19 +407,20 @@ def blue(level, r):
     if level >= 6:  # orbit rings, the far half behind, the near half in front
         rings = [(1.35, .3, -12)] + ([(1.15, .22, 18)] if level == 7 else [])
         back, front = "", ""
+        ring_y = cy + dh * .1
         for rr, ryy, ang in rings:
             ax, ay = dw * rr, dw * ryy
             arc_b = f"M{P(-ax, 0)} A{fmt(ax)},{fmt(ay)} 0 0 1 {P(ax, 0)}"
             arc_f = f"M{P(ax, 0)} A{fmt(ax)},{fmt(ay)} 0 0 1 {P(-ax, 0)}"
             for arc, tgt in ((arc_b, "b"), (arc_f, "f")):
-                g = (f'<g transform="rotate({ang})"><path d="{arc}" stroke="{OUTLINE}" stroke-width="6.5" fill="none"/>'
+                g = (f'<g transform="translate(0 {fmt(ring_y)}) rotate({ang})"><path d="{arc}" stroke="{OUTLINE}" stroke-width="6.5" fill="none"/>'
                      f'<path d="{arc}" stroke="{"#ffd37a" if ang < 0 else "#c0a0ff"}" stroke-width="3.2" fill="none"/></g>')
                 if tgt == "b":
                     back += g
                 else:
                     front += g
-        parts.append(Part("ring_back", back, (0, cy + dh * .1), 0, anim="tilt"))
-        parts.append(Part("ring_front", front, (0, cy + dh * .1), 5, anim="tilt"))
+        parts.append(Part("ring_back", back, (0, ring_y), 0, anim="tilt"))
+        parts.append(Part("ring_front", front, (0, ring_y), 5, anim="tilt"))
     if level == 7:
         crest = f'<path d="{star_path(0, cy - dh * .78, r * .2, r * .09)}" fill="url(#gold)" stroke="{OUTLINE}" stroke-width="2" stroke-linejoin="round"/>'
         parts.append(Part("crest", crest, (0, cy - dh * .6), 4, anim="wiggle"))
