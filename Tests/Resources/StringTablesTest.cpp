@@ -172,7 +172,9 @@ TEST_F(StringTables, HoldEveryTextTheGameLooksUp) {
         {"HOST_LEADERBOARD_TITLE", "s"},
     };
     for (const Table& t : *tables) {
-        for (const auto& [key, want] : expected) {
+        for (const auto& entry : expected) {
+            const std::string& key = entry.first;
+            const std::string& want = entry.second;
             const rapidjson::Value* v = member(t, key.c_str());
             ASSERT_NE(v, nullptr) << t.file << " lacks " << key;
             EXPECT_EQ(shape(*v), want) << t.file << " " << key;

@@ -69,6 +69,11 @@ struct Engine {
     std::array<std::atomic<uint64_t>, MAX_CHANNELS> channelSerial{};
     std::mutex finishedMutex;
     std::vector<std::pair<int, uint64_t>> finishedChannels;
+
+    // At exit without end(): the device's thread must not report into a destroyed engine.
+    ~Engine() {
+        if (audible) Mix_ChannelFinished(nullptr);
+    }
 };
 
 Engine& engine() {

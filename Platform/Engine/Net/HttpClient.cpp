@@ -3,6 +3,7 @@
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/MainQueue.h"
+#include "Engine/Net/Url.h"
 
 #include <curl/curl.h>
 #include <openssl/err.h>
@@ -27,25 +28,8 @@ std::string lower(std::string text) {
     return text;
 }
 
-// The host part of an address, lower case, or "" when the address cannot be read.
-std::string hostOf(const std::string& url) {
-    CURLU* parsed = curl_url();
-    std::string host;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* part = nullptr;
-        if (curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) host = lower(part);
-        curl_free(part);
-    }
-    curl_url_cleanup(parsed);
-    return host;
-}
-
-bool isUnconfiguredHost(std::string host) {
-    while (!host.empty() && host.back() == '.')
-        host.pop_back();
-    const std::string suffix = ".invalid";
-    return host == "invalid" ||
-           (host.size() > suffix.size() && host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0);
+bool isUnconfiguredHost(const std::string& host) {
+    return Url::hostIsWithin(host, "invalid");
 }
 
 } // namespace
@@ -254,7 +238,7 @@ int HttpClient::Impl::start(HttpRequest request, std::unique_ptr<Transfer> t) {
     const int id = t->id;
 
     const std::string scheme = lower(request.url.substr(0, request.url.find(':')));
-    const std::string host = hostOf(request.url);
+    const std::string host = Url::host(request.url);
     if ((scheme != "http" && scheme != "https") || host.empty()) {
         impl.fail(std::move(t), "not an http or https address");
         return id;
@@ -262,6 +246,12 @@ int HttpClient::Impl::start(HttpRequest request, std::unique_ptr<Transfer> t) {
     if (isUnconfiguredHost(host)) {
         impl.fail(std::move(t), "no address is configured for " + host);
         return id;
+    }
+    for (const auto& line : request.headers) {
+        if (line.find_first_of("\r\n") != std::string::npos) {
+            impl.fail(std::move(t), "a request header holds a line break");
+            return id;
+        }
     }
 
     CURL* easy = curl_easy_init();

@@ -23,7 +23,7 @@ struct HttpRequest {
     Method method = Method::Get;
     /// An http or https address; other schemes are refused.
     std::string url;
-    /// Extra request headers, each "Name: value".
+    /// Extra request headers, each "Name: value"; one holding a line break fails the request.
     std::vector<std::string> headers;
     /// The body of a POST, sent byte for byte (a form body unless a Content-Type header says otherwise).
     std::string body;

@@ -21,6 +21,9 @@ namespace eng {
 
 namespace {
 
+// Rendered glyphs kept at most; a few thousand cover every text of a game at one density.
+constexpr size_t MAX_CACHED_GLYPHS = 8192;
+
 // The fallback that the desktop packages install (fonts-wqy-microhei); a game may name another.
 constexpr const char* DEFAULT_FALLBACK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
@@ -140,7 +143,7 @@ struct TextRenderer::Impl {
         if (fallback && fallback != primary) {
             if (const unsigned g = glyphIndex(*fallback, ch)) return {fallback, g};
         }
-        reportMissing(primaryPath, ch);
+        reportMissing(primaryPath.empty() ? fallbackPath : primaryPath, ch);
         return {primary ? primary : fallback, 0};
     }
 
@@ -175,13 +178,17 @@ struct TextRenderer::Impl {
                 FT_Done_Glyph(g);
             }
         }
+        // Every new pixel density (a window being resized) brings a new set of bitmaps; start
+        // afresh rather than keep them all. The pointer handed back stays valid until the next call.
+        if (glyphs.size() >= MAX_CACHED_GLYPHS) glyphs.clear();
         return &glyphs.emplace(key, std::move(out)).first->second;
     }
 
     // Lays out the text; `placed` receives the glyphs of each line.
     TextLayout layout(const std::string& utf8, const TextStyle& style, std::vector<std::vector<PlacedGlyph>>* placed) {
         TextLayout result;
-        Face* primary = face(style.fontPath);
+        // No font named means the fallback's alone, as for a label whose font is missing.
+        Face* primary = style.fontPath.empty() ? nullptr : face(style.fontPath);
         Face* metrics = primary ? primary : face(fallbackPath);
         if (!metrics || !(style.fontSize > 0) || !std::isfinite(style.fontSize)) return result;
 

@@ -213,17 +213,20 @@ TEST_F(HttpClientTest, ReplyIsDroppedWhenItsOwnerHasGoneOrItWasCancelled) {
     EXPECT_EQ(client.pending(), 0u);
 }
 
-TEST_F(HttpClientTest, UnconfiguredHostsAndOtherSchemesFailAtOnce) {
+TEST_F(HttpClientTest, UnconfiguredHostsOtherSchemesAndSplitHeadersFailAtOnce) {
     eng::HttpClient client(trusted());
-    const std::pair<const char*, const char*> cases[] = {
-        {"https://vestra.invalid/vestra/post/post_android.php", "no address"},
-        {"https://VESTRA.INVALID.:8443/x", "no address"},
-        {"file:///etc/passwd", "not an http"},
-        {"ftp://127.0.0.1/x", "not an http"},
+    const std::tuple<std::string, std::string, const char*> cases[] = {
+        {"https://vestra.invalid/vestra/post/post_android.php", "", "no address"},
+        {"https://VESTRA.INVALID.:8443/x", "", "no address"},
+        {"file:///etc/passwd", "", "not an http"},
+        {"ftp://127.0.0.1/x", "", "not an http"},
+        {base + "/hello", "X-Name: a\r\nX-Injected: b", "line break"},
     };
-    for (const auto& [url, reason] : cases) {
+    for (const auto& [url, header, reason] : cases) {
+        eng::HttpRequest request = get(url);
+        if (!header.empty()) request.headers.push_back(header);
         std::optional<eng::HttpResponse> reply;
-        client.send(get(url), [&](const eng::HttpResponse& r) { reply = r; });
+        client.send(request, [&](const eng::HttpResponse& r) { reply = r; });
         EXPECT_FALSE(reply);
         eng::MainQueue::drain();
         ASSERT_TRUE(reply) << url;
