@@ -70,6 +70,9 @@ public:
     /// The device language (see Language), as set by the platform; English until then.
     int languageCode() const { return language_; }
     void setLanguageCode(int code) { language_ = code; }
+    /// The screen's density in dots per inch, as set by the platform (160 until then).
+    float screenDpi() const { return dpi_; }
+    void setScreenDpi(float dpi) { dpi_ = dpi > 0 ? dpi : 160; }
     /// Opens an address in the platform's browser; false when there is no handler or it failed.
     bool openURL(const std::string& url);
     /// Shows a message box with a title and a message (logged when the platform has none).
@@ -110,6 +113,7 @@ private:
     GLView* view_ = nullptr;
     int language_ = Language::English;
     bool background_ = false;
+    float dpi_ = 160;
     std::function<bool(const std::string&)> openUrl_;
     std::function<void(const std::string&, const std::string&)> messageBox_;
 };

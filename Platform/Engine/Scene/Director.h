@@ -81,7 +81,7 @@ public:
     /// The dt of the last frame, seconds.
     float deltaTime() const { return dt_; }
 
-    /// Whether to show the frame statistics on screen (logged once a second when on).
+    /// Whether to show the frame statistics in the bottom-left corner of the screen.
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     const DirectorStats& stats() const { return stats_; }
@@ -101,6 +101,7 @@ private:
     ~Director();
     void setNextScene();
     void render();
+    void drawStats();
 
     std::vector<std::shared_ptr<Scene>> stack_;
     std::shared_ptr<Scene> running_;
@@ -116,6 +117,7 @@ private:
     float dt_ = 0;
     double interval_ = 1.0 / 60;
     bool displayStats_ = false;
+    std::shared_ptr<Node> statsLabel_;
     DirectorStats stats_;
     double fpsWindowStart_ = 0;
     uint64_t fpsWindowFrames_ = 0;
