@@ -52,10 +52,15 @@ void Node::addChild(std::shared_ptr<Node> child, int z, const std::string& name)
 
 void Node::addChild(std::shared_ptr<Node> child, int z) {
     if (!child) return;
-    if (child->parent_ || child.get() == this) {
+    if (child->parent_) {
         logf("Node: child already has a parent; not added");
         return;
     }
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == child.get()) {
+            logf("Node: a node cannot be added below itself; not added");
+            return;
+        }
     insertChild(child, z);
     if (running_) {
         child->onEnter();

@@ -47,8 +47,9 @@ public:
 
     // ---- Children ---------------------------------------------------------------------------
 
-    /// Adds a child at z 0 (or the given z), with an optional tag or name. A child that already
-    /// has a parent is left where it is (and an error is logged). If this node is running, the
+    /// Adds a child at its own z (or the given z), with an optional tag or name. A child that
+    /// already has a parent, or that is this node or one of its ancestors, is left where it is
+    /// (and an error is logged). If this node is running, the
     /// child enters at once.
     void addChild(std::shared_ptr<Node> child);
     void addChild(std::shared_ptr<Node> child, int z);
