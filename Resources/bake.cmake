@@ -16,9 +16,11 @@ function(qorvane_bake_command)
     list(GET BAKE_OUTPUTS 0 first)
     string(MAKE_C_IDENTIFIER ${BAKE_SOURCE} depname)
     set(depfile ${BAKE_DEPFILES}/${depname}.d)
+    # The image and font libraries keep caches for the life of the process; under the sanitizers
+    # their leak report would only stop the build, so the bake tool runs without leak checking.
     add_custom_command(
         OUTPUT ${BAKE_OUTPUTS}
-        COMMAND $<TARGET_FILE:qorvane-bake> --root ${BAKE_SOURCE_DIR} --depfile ${depfile} ${BAKE_ARGS}
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:qorvane-bake> --root ${BAKE_SOURCE_DIR} --depfile ${depfile} ${BAKE_ARGS}
         DEPENDS qorvane-bake ${BAKE_DEPENDS}
         DEPFILE ${depfile}
         COMMENT "Baking ${BAKE_SOURCE}"

@@ -1,5 +1,7 @@
 #include "GameEngine/Settings.h"
 
+#include "Engine/Files/FileUtils.h"
+
 #include <rapidjson/document.h>
 
 #include <cstdlib>
@@ -13,6 +15,11 @@ namespace {
 std::map<std::string, std::string>& defaults() {
     static std::map<std::string, std::string> values;
     return values;
+}
+
+bool& loaded() {
+    static bool done = false;
+    return done;
 }
 
 } // namespace
@@ -43,10 +50,16 @@ bool loadDefaultsFromText(const std::string& json) {
             values[name] = std::to_string(value.GetDouble());
     }
     defaults() = std::move(values);
+    loaded() = true;
     return true;
 }
 
 std::string get(const std::string& name) {
+    // Without an explicit load, the packaged config.json is found through the engine's files.
+    if (!loaded()) {
+        const std::string text = eng::FileUtils::instance().getDataFromFile("config.json");
+        if (!text.empty()) loadDefaultsFromText(text);
+    }
     if (const char* env = std::getenv(("QORVANE_" + name).c_str())) return env;
     const auto found = defaults().find(name);
     return found == defaults().end() ? std::string() : found->second;

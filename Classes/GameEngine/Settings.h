@@ -2,7 +2,8 @@
 // environment as QORVANE_<NAME> (the save key, service addresses, credentials, advertising
 // identifiers and the rest).
 //
-// The platform loads config.json once at start-up, before the first saved value is read.
+// The platform may load config.json explicitly at start-up; otherwise the first get() reads the
+// packaged "config.json" through the engine's files.
 // Credentials are read through here and must never be logged.
 #pragma once
 
@@ -18,7 +19,7 @@ bool loadDefaults(const std::string& path);
 bool loadDefaultsFromText(const std::string& json);
 
 /// The environment variable QORVANE_<name> when it is set, else the default from config.json,
-/// else the empty text.
+/// else the empty text. Reads the packaged config.json first when none was loaded yet.
 std::string get(const std::string& name);
 
 } // namespace Settings

@@ -1,12 +1,13 @@
 #include "Idle/TrillionNumber.h"
 
+#include "Engine/App/Application.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-constexpr int LANGUAGE_JAPANESE_CODE = 10;
 constexpr int64_t TRILLION_NUMBER_SEPERATOR[2] = {10000, 1000};
 constexpr int UNIT_COUNT = 27;
 const char* const TRILLION_UNIT_NAME_ARRAY[2][UNIT_COUNT] = {
@@ -24,8 +25,13 @@ int digitsPerLimb() {
 
 int TrillionNumber::myType = TrillionNumber::JAPANESE;
 
+void TrillionNumber::init() {
+    const eng::Application* app = eng::Application::instance();
+    init(app ? app->languageCode() : eng::Language::English);
+}
+
 void TrillionNumber::init(int languageCode) {
-    myType = languageCode == LANGUAGE_JAPANESE_CODE ? JAPANESE : WESTERN;
+    myType = languageCode == eng::Language::Japanese ? JAPANESE : WESTERN;
 }
 
 int64_t TrillionNumber::base() {

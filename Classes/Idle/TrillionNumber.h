@@ -18,7 +18,9 @@ public:
 
     /// The style in force: JAPANESE (0, until init() runs) or WESTERN (1).
     static int myType;
-    /// Picks the Japanese style for the engine's language code 10 (Japanese), else the Western.
+    /// Picks the Japanese style when the engine's device language is Japanese, else the Western.
+    static void init();
+    /// The same for a given engine language code.
     static void init(int languageCode);
     /// The limb base of the style in force: 10000 or 1000.
     static int64_t base();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include <string>
 #include <vector>
 
@@ -63,6 +66,21 @@ TEST(DataEncryptorTest, BadStoredTextDecryptsToEmpty) {
         EXPECT_EQ(enc().decrypt(text, "example-key1"), "") << text;
     // Under another key the length word is noise and the entry is refused.
     EXPECT_EQ(enc().decrypt(good, "another-key2"), "");
+}
+
+TEST(DataEncryptorTest, RandomStoredTextNeverYieldsMoreThanItHolds) {
+    // Run under the sanitizers this also shows that no input reads out of bounds.
+    std::mt19937 rng(7);
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(rng() % 40, 'A');
+        for (char& c : text)
+            c = round % 3 == 0 ? static_cast<char>(rng()) : alphabet[rng() % alphabet.size()];
+        const std::string plain = enc().decrypt(text, "example-key1");
+        EXPECT_LE(plain.size() + 4, std::max<size_t>(4, text.size() / 4 * 3)) << text;
+        enc().fromHash(text, "example salt");
+        enc().fromHashDigit(text, 1, 1);
+    }
 }
 
 TEST(DataEncryptorTest, HashidsMatchesIndependentVectors) {

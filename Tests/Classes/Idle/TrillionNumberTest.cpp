@@ -1,5 +1,7 @@
 #include "Idle/TrillionNumber.h"
 
+#include "Engine/App/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,10 +153,26 @@ TEST(TrillionNumberCases, TextFormsInBothStyles) {
     EXPECT_EQ(TrillionNumber::getUnitName(14), "");
     EXPECT_EQ(TrillionNumber::getUnitName(99), "");
 
-    TrillionNumber::init(10);
+    TrillionNumber::myType = TrillionNumber::JAPANESE;
+}
+
+// An application that only reports a device language.
+struct LanguageOnlyApp : eng::Application {
+    bool applicationDidFinishLaunching() override { return true; }
+};
+
+TEST(TrillionNumberCases, StyleFollowsTheDeviceLanguage) {
+    TrillionNumber::init();
+    EXPECT_EQ(TrillionNumber::myType, TrillionNumber::WESTERN); // no application: English
+    LanguageOnlyApp app;
+    app.setLanguageCode(eng::Language::Japanese);
+    TrillionNumber::init();
     EXPECT_EQ(TrillionNumber::myType, TrillionNumber::JAPANESE);
-    TrillionNumber::init(0);
+    EXPECT_EQ(TrillionNumber::base(), 10000);
+    app.setLanguageCode(eng::Language::ChineseSimplified);
+    TrillionNumber::init();
     EXPECT_EQ(TrillionNumber::myType, TrillionNumber::WESTERN);
+    EXPECT_EQ(TrillionNumber::base(), 1000);
     TrillionNumber::myType = TrillionNumber::JAPANESE;
 }
 
