@@ -85,8 +85,8 @@ void PieceImage::setPiece(PiecePtr newPiece) {
 
 void PieceImage::delayMoveAnimation(float seconds) {
     image->getAnimation()->pause();
-    runAction(eng::Sequence::create(eng::DelayTime::create(seconds),
-                                    eng::CallFunc::create([this] { playIdleAnimation(); })));
+    runAction(
+        eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create([this] { playIdleAnimation(); })));
 }
 
 void PieceImage::playIdleAnimation() {

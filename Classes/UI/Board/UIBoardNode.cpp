@@ -46,6 +46,11 @@ bool neighbour(int row, int col, UIBoardNode::MoveDirection direction, int& nRow
     return false;
 }
 
+/// Whole points from `from` up to `to`, cut toward zero.
+int gap(float to, float from) {
+    return static_cast<int>(to - from);
+}
+
 } // namespace
 
 std::shared_ptr<UIBoardNode> UIBoardNode::create(BoardManager* board) {
@@ -201,8 +206,8 @@ bool UIBoardNode::movePiece(int row, int col, eng::Vec2 point, int& toRow, int& 
 
     // The picture stays wholly on the grid.
     const eng::Size size = image->contentSize();
-    const eng::Vec2 low = getGridPosition(0, 0) - eng::Vec2{HALF_CELL, HALF_CELL} +
-                          eng::Vec2{size.width / 2, size.height / 2};
+    const eng::Vec2 low =
+        getGridPosition(0, 0) - eng::Vec2{HALF_CELL, HALF_CELL} + eng::Vec2{size.width / 2, size.height / 2};
     const eng::Vec2 high = low + eng::Vec2{BOARD_WIDTH - size.width, BOARD_HEIGHT - size.height};
     const eng::Vec2 t{std::clamp(point.x, low.x, high.x), std::clamp(point.y, low.y, high.y)};
     const eng::Vec2 s = image->position();
@@ -221,23 +226,25 @@ bool UIBoardNode::movePiece(int row, int col, eng::Vec2 point, int& toRow, int& 
     eng::Vec2 q = s;
     bool result = false;
     for (;;) {
+        // The cursor may run a step past the finger; the picture never runs past the area that
+        // keeps it wholly on the grid.
         if (s.x > t.x) {
             q.x -= u.x;
-            const int g = static_cast<int>(image->position().x - q.x);
+            const int g = std::min(gap(image->position().x, q.x), gap(image->position().x, low.x));
             if (g > 0) result = movePiece(row, col, static_cast<float>(g), MOVE_DIRECTION_LEFT);
         } else if (s.x < t.x) {
             q.x += u.x;
-            const int g = static_cast<int>(q.x - image->position().x);
+            const int g = std::min(gap(q.x, image->position().x), gap(high.x, image->position().x));
             if (g > 0) result = movePiece(row, col, static_cast<float>(g), MOVE_DIRECTION_RIGHT);
         }
         if (result) break;
         if (s.y < t.y) {
             q.y += u.y;
-            const int g = static_cast<int>(q.y - image->position().y);
+            const int g = std::min(gap(q.y, image->position().y), gap(high.y, image->position().y));
             if (g > 0) result = movePiece(row, col, static_cast<float>(g), MOVE_DIRECTION_UP);
         } else if (s.y > t.y) {
             q.y -= u.y;
-            const int g = static_cast<int>(image->position().y - q.y);
+            const int g = std::min(gap(image->position().y, q.y), gap(image->position().y, low.y));
             if (g > 0) result = movePiece(row, col, static_cast<float>(g), MOVE_DIRECTION_DOWN);
         }
         // Tested after the pass's moves, so the last pass may take the cursor a step past the finger.
@@ -280,7 +287,8 @@ void UIBoardNode::pushOutOfNeighbours(int row, int col, PieceImage& image) {
     int r = 0;
     int c = 0;
     if (!cellUnder(image.position(), r, c)) return;
-    for (MoveDirection direction : {MOVE_DIRECTION_LEFT, MOVE_DIRECTION_RIGHT, MOVE_DIRECTION_UP, MOVE_DIRECTION_DOWN}) {
+    for (MoveDirection direction :
+         {MOVE_DIRECTION_LEFT, MOVE_DIRECTION_RIGHT, MOVE_DIRECTION_UP, MOVE_DIRECTION_DOWN}) {
         int nr = 0;
         int nc = 0;
         if (!neighbour(r, c, direction, nr, nc) || (nr == row && nc == col)) continue;

@@ -146,7 +146,8 @@ void UIBoardNode::combineEffectDoneCallback() {
     // Two combinations within the absorption time: the first call takes both sets of pictures.
     std::vector<std::shared_ptr<PieceImage>> leaving;
     leaving.swap(pendingRemoveImages);
-    for (const auto& image : leaving) image->removeFromParent(true);
+    for (const auto& image : leaving)
+        image->removeFromParent(true);
 }
 
 void UIBoardNode::showCombineTxt(int row, int col, int score) {
