@@ -110,7 +110,6 @@ TEST_F(Effects, ACombinationDrawsItsPiecesIntoTheCellAndRemovesThem) {
     for (auto [row, col] : {std::pair{2, 2}, {2, 3}, {3, 3}})
         consumed.push_back(alien(row, col));
     PieceImage* moving = view->getPieceImg(3, 3);
-    PieceImage* target = view->getPieceImg(2, 2);
     // The empty cell (4, 4) in the list is skipped.
     const std::vector<eng::Vec2> cells{{2, 2}, {2, 3}, {3, 3}, {4, 4}};
     view->showCombineEffect(2, 2, cells);
@@ -134,7 +133,6 @@ TEST_F(Effects, ACombinationDrawsItsPiecesIntoTheCellAndRemovesThem) {
     EXPECT_TRUE(view->pendingRemovals().empty());
     for (const auto& p : consumed)
         EXPECT_TRUE(p.expired());
-    (void)target;
     // The burst is still playing on the cell.
     bool burst = false;
     for (eng::Node* n : childrenAt(UIBoardNode::STAR_EFFECT_Z))
@@ -261,6 +259,30 @@ TEST_F(Effects, AFinalScorePopsAfterItsDelayWithItsSound) {
     EXPECT_EQ(pops.size(), 2u);
     run(0.9);
     EXPECT_TRUE(textGroups().empty());
+}
+
+TEST_F(Effects, TheTextsDrawOverAFullBoard) {
+    const PieceColor colors[] = {PIECE_COLOR_GREEN, PIECE_COLOR_RED, PIECE_COLOR_YELLOW, PIECE_COLOR_BLUE};
+    for (int row = 0; row < BOARD_ROWS; ++row)
+        for (int col = 0; col < BOARD_COLS; ++col)
+            alien(row, col, colors[(row + col) % 4], 1 + (row + col) % 3);
+    frame(0);
+    run(0.6);
+    const eng::Image before = draw();
+    view->showCombineTxt(5, 1, 6, 3, 4, 2, 1.5f, 12450);
+    view->showCombineTxt(2, 4, 3, 1, 0, 0, 1.0f, 300);
+    view->showFinalScoreTxt(0, 1, 120, 2, 0);
+    view->showCombineEffect(2, 4, {{2, 4}, {2, 3}});
+    run(0.1);
+    const eng::Image early = draw();
+    ASSERT_TRUE(early.savePng(std::string(QORVANE_BINARY_DIR) + "/board-view-texts-early.png"));
+    run(0.8);
+    const eng::Image detail = draw();
+    ASSERT_TRUE(detail.savePng(std::string(QORVANE_BINARY_DIR) + "/board-view-texts-detail.png"));
+    int changed = 0;
+    for (size_t i = 0; i < before.pixels.size(); i += 4)
+        changed += before.pixels[i] != early.pixels[i];
+    EXPECT_GT(changed, 2000);
 }
 
 } // namespace
