@@ -108,7 +108,10 @@ public:
     /// Lifts the cell's picture: sparkle on, drawn above the others, start and target marks shown.
     void pickUpPiece(int row, int col) override;
     /// Drags the picture lifted from (row, col) toward the point. True when it has entered a cell
-    /// it can combine with; toRow and toCol receive the cell under the picture.
+    /// it can combine with; toRow and toCol receive the cell under the picture, and the target
+    /// marker moves there. The picture may end a point past the finger (the next move brings it
+    /// back) but never leaves the grid. Nothing happens, and false, for an empty slot or a move of
+    /// less than a point.
     bool movePiece(int row, int col, eng::Vec2 point, int& toRow, int& toCol) override;
     /// Moves the lifted picture up to `distance` whole points one way, stopping at the grid's
     /// edge or before a cell it may not enter. True as soon as it enters a cell it can combine with.
@@ -127,6 +130,7 @@ public:
     void showItemGridArea(const Piece& item) override;
     /// Marks the 3 by 3 area around a cell, clipped to the board.
     void showItemBreakGridArea(int row, int col) override;
+    /// Hides every item mark and block.
     void hideItemGridArea() override;
 
     /// False covers the grid with the touch blocker, which swallows every touch over it.
