@@ -307,14 +307,14 @@ def yellow(level, r):
                + circle(-r * .04, top - r * .46, r * .04, "#ffffff", 0))
         parts.append(Part("antenna", ant, (0, top + 2), 4, anim="wiggle"))
     if level >= 3:
-        g = gear(0, 0, r * (.3 if level < 5 else .26), 8)
-        gx = 0 if level in (3, 4) else 0
-        gy = top - r * .22 if level in (3, 4) else top + r * .08
+        gr = r * (.3 if level < 5 else .26)
+        gy = top - r * .22 if level in (3, 4) else top - r * .02
         if level in (3, 4):
-            parts.append(Part("gear", g, (gx, gy), 1, anim="spin"))
+            parts.append(Part("gear", gear(0, gy, gr, 8), (0, gy), 1, anim="spin"))
         else:
             for sx, nm in ((-1, "gear_l"), (1, "gear_r")):
-                parts.append(Part(nm, g, (sx * w * .4, gy), 1, anim="spin" if sx > 0 else "spin_r"))
+                gx = sx * w * .42
+                parts.append(Part(nm, gear(gx, gy, gr, 8), (gx, gy), 1, anim="spin" if sx > 0 else "spin_r"))
     if level >= 4:  # pincer arms
         for sx, nm in ((-1, "arm_l"), (1, "arm_r")):
             ax = sx * (w / 2 + 1)
@@ -328,17 +328,19 @@ def yellow(level, r):
     if level >= 6:  # sun rays behind
         n = 12
         rays = ""
+        ry0 = cy - h * .05
         for i in range(n):
             a = 2 * math.pi * i / n
             r1, r2 = r * .72, r * (1.02 if level == 6 else 1.08)
             aw = math.pi / n * .55
-            rays += shape(f"M{P(r1 * math.cos(a - aw), r1 * math.sin(a - aw))} L{P(r2 * math.cos(a), r2 * math.sin(a))} "
-                          f"L{P(r1 * math.cos(a + aw), r1 * math.sin(a + aw))} Z", "url(#gold)", 1.8)
-        parts.append(Part("rays", rays, (0, cy - h * .05), 0, anim="spin_slow"))
+            rays += shape(f"M{P(r1 * math.cos(a - aw), ry0 + r1 * math.sin(a - aw))} L{P(r2 * math.cos(a), ry0 + r2 * math.sin(a))} "
+                          f"L{P(r1 * math.cos(a + aw), ry0 + r1 * math.sin(a + aw))} Z", "url(#gold)", 1.8)
+        parts.append(Part("rays", rays, (0, ry0), 0, anim="spin_slow"))
     if level == 7:
-        halo = (f'<ellipse cx="0" cy="0" rx="{fmt(r * .5)}" ry="{fmt(r * .14)}" fill="none" stroke="{OUTLINE}" stroke-width="6"/>'
-                f'<ellipse cx="0" cy="0" rx="{fmt(r * .5)}" ry="{fmt(r * .14)}" fill="none" stroke="#fff3a0" stroke-width="3"/>')
-        parts.append(Part("halo", halo, (0, top - r * .32), 5, anim="hover"))
+        hy = top - r * .32
+        halo = (f'<ellipse cx="0" cy="{fmt(hy)}" rx="{fmt(r * .5)}" ry="{fmt(r * .14)}" fill="none" stroke="{OUTLINE}" stroke-width="6"/>'
+                f'<ellipse cx="0" cy="{fmt(hy)}" rx="{fmt(r * .5)}" ry="{fmt(r * .14)}" fill="none" stroke="#fff3a0" stroke-width="3"/>')
+        parts.append(Part("halo", halo, (0, hy), 5, anim="hover"))
     return parts, (0, cy + h * .04), bottom
 
 
@@ -386,6 +388,12 @@ def blue(level, r):
         tx = -dw * .7 + dw * 1.4 * (i + .5) / k
         tents += tentacle(tx, rim - 3, tl * (1 if i % 2 else .85), (3 if i % 2 else -3) + (level >= 7) * 2, 5, "url(#part_blue)")
     parts.append(Part("tentacles", tents, (0, rim - 2), 1, anim="sway_slow"))
+    if level == 3:  # a curl on top, like a sea snail's
+        curl = (f'<path d="M0,{fmt(cy - dh * .6)} C{P(-r * .05, cy - dh * .95)} {P(r * .3, cy - dh * 1.0)} {P(r * .22, cy - dh * .8)} '
+                f'C{P(r * .16, cy - dh * .7)} {P(r * .04, cy - dh * .78)} {P(r * .1, cy - dh * .86)}" stroke="{OUTLINE}" stroke-width="5" fill="none" stroke-linecap="round"/>'
+                f'<path d="M0,{fmt(cy - dh * .6)} C{P(-r * .05, cy - dh * .95)} {P(r * .3, cy - dh * 1.0)} {P(r * .22, cy - dh * .8)} '
+                f'C{P(r * .16, cy - dh * .7)} {P(r * .04, cy - dh * .78)} {P(r * .1, cy - dh * .86)}" stroke="#8fd0ff" stroke-width="2.4" fill="none" stroke-linecap="round"/>')
+        parts.append(Part("curl", curl, (0, cy - dh * .6), 3, anim="wiggle"))
     if level == 4:  # a lantern on a stalk
         lamp = (f'<path d="M0,{fmt(cy - dh * .62)} Q{P(r * .25, cy - dh * 1.05)} {P(r * .32, cy - dh * .85)}" stroke="{OUTLINE}" stroke-width="4" fill="none"/>'
                 f'<path d="M0,{fmt(cy - dh * .62)} Q{P(r * .25, cy - dh * 1.05)} {P(r * .32, cy - dh * .85)}" stroke="#46a1ff" stroke-width="2" fill="none"/>'
@@ -399,19 +407,20 @@ def blue(level, r):
     if level >= 6:  # orbit rings, the far half behind, the near half in front
         rings = [(1.35, .3, -12)] + ([(1.15, .22, 18)] if level == 7 else [])
         back, front = "", ""
+        ring_y = cy + dh * .1
         for rr, ryy, ang in rings:
             ax, ay = dw * rr, dw * ryy
             arc_b = f"M{P(-ax, 0)} A{fmt(ax)},{fmt(ay)} 0 0 1 {P(ax, 0)}"
             arc_f = f"M{P(ax, 0)} A{fmt(ax)},{fmt(ay)} 0 0 1 {P(-ax, 0)}"
             for arc, tgt in ((arc_b, "b"), (arc_f, "f")):
-                g = (f'<g transform="rotate({ang})"><path d="{arc}" stroke="{OUTLINE}" stroke-width="6.5" fill="none"/>'
+                g = (f'<g transform="translate(0 {fmt(ring_y)}) rotate({ang})"><path d="{arc}" stroke="{OUTLINE}" stroke-width="6.5" fill="none"/>'
                      f'<path d="{arc}" stroke="{"#ffd37a" if ang < 0 else "#c0a0ff"}" stroke-width="3.2" fill="none"/></g>')
                 if tgt == "b":
                     back += g
                 else:
                     front += g
-        parts.append(Part("ring_back", back, (0, cy + dh * .1), 0, anim="tilt"))
-        parts.append(Part("ring_front", front, (0, cy + dh * .1), 5, anim="tilt"))
+        parts.append(Part("ring_back", back, (0, ring_y), 0, anim="tilt"))
+        parts.append(Part("ring_front", front, (0, ring_y), 5, anim="tilt"))
     if level == 7:
         crest = f'<path d="{star_path(0, cy - dh * .78, r * .2, r * .09)}" fill="url(#gold)" stroke="{OUTLINE}" stroke-width="2" stroke-linejoin="round"/>'
         parts.append(Part("crest", crest, (0, cy - dh * .6), 4, anim="wiggle"))
@@ -487,10 +496,35 @@ def _track_for(anim, base, phase=0):
     return [key(0, None, x, y, tween="none")]
 
 
+_FIT = {}
+
+
+def fitted(colour, level):
+    """The parts of an alien scaled so that its drawing, glow aside, is as tall or as wide as its
+    level's size: accessories (wings, canopies, rings) must not spill over the board's cells."""
+    import re
+    from artlib import svg
+    from pngbox import bbox_svg
+    r = size(level) / 2
+    if (colour, level) not in _FIT:
+        parts, face_at, bottom = SPECIES_DRAW[colour](level, r)
+        body = "".join(p.body for p in parts) + f'<g transform="translate({fmt(face_at[0])} {fmt(face_at[1])})">' + face(colour, level, r, False) + "</g>"
+        body = re.sub(r'<circle[^>]*fill="url\(#glow_\w+\)"[^>]*/>', "", body)
+        w, h = bbox_svg(svg(200, 200, body, (-100, -100, 200, 200)), 2)
+        # a little wider than tall still fits a square cell and leaves the badge room
+        _FIT[(colour, level)] = max(.72, min(1.15, size(level) / h, size(level) * 1.12 / w))
+    k = _FIT[(colour, level)]
+    parts, face_at, bottom = SPECIES_DRAW[colour](level, r)
+    for p in parts:
+        p.body = f'<g transform="scale({k:.3f})">{p.body}</g>'
+        p.pivot = (p.pivot[0] * k, p.pivot[1] * k)
+    return parts, (face_at[0] * k, face_at[1] * k), bottom * k, k
+
+
 def add_alien(arm, colour, level):
     """Adds the parts and the idle movement of one alien to the armature."""
     r = size(level) / 2
-    parts, face_at, bottom = SPECIES_DRAW[colour](level, r)
+    parts, face_at, bottom, fit = fitted(colour, level)
     pre = f"lv{level:02d}_{colour}"
     body = parts[0]
     tracks = {}
@@ -509,15 +543,15 @@ def add_alien(arm, colour, level):
         tracks[bone] = ks
     # face with a blink near the end of every loop
     fx, fy = face_at
-    fo = arm.part(f"{pre}_face.svg", 80, 60, face(colour, level, r, False))
-    fb = arm.part(f"{pre}_blink.svg", 80, 60, face(colour, level, r, True))
+    fo = arm.part(f"{pre}_face.svg", 80, 60, f'<g transform="scale({fit:.3f})">{face(colour, level, r, False)}</g>')
+    fb = arm.part(f"{pre}_blink.svg", 80, 60, f'<g transform="scale({fit:.3f})">{face(colour, level, r, True)}</g>')
     arm.bone(f"{colour}_face", f"{colour}_body", 3)
     fbase = (fx - bx, -(fy - by))
     tracks[f"{colour}_face"] = [key(0, fo, *fbase, tween="none"), key(96 - level * 3, fb, *fbase, tween="none"),
                                 key(104 - level * 3, fo, *fbase, tween="none")]
     bd = arm.part(f"badge_lv{level}.svg", 24, 24, badge(level))
     arm.bone("badge", "", 9)
-    bpos = (r * .66, -(bottom - 8.5))
+    bpos = (r * fit * .66, -(bottom - 8.5))
     tracks["badge"] = [key(0, bd, *bpos, tween="none")]
     arm.movement(f"{pre}_idle", IDLE, True, tracks)
 
@@ -525,8 +559,9 @@ def add_alien(arm, colour, level):
 def alien_picture(colour, level, scale=1.0):
     """The whole alien as one drawing at rest (album pictures and story frames)."""
     r = size(level) / 2
-    parts, face_at, bottom = SPECIES_DRAW[colour](level, r)
+    parts, face_at, bottom, k = fitted(colour, level)
     out = "".join(p.body for p in sorted(parts, key=lambda p: p.z) if p.z < 3)
-    out += f'<g transform="translate({fmt(face_at[0])} {fmt(face_at[1])})">' + face(colour, level, r, False) + "</g>"
+    out += (f'<g transform="translate({fmt(face_at[0])} {fmt(face_at[1])}) scale({k:.3f})">'
+            + face(colour, level, r, False) + "</g>")
     out += "".join(p.body for p in sorted(parts, key=lambda p: p.z) if p.z >= 3)
     return f'<g transform="scale({fmt(scale)})">{out}</g>'

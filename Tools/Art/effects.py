@@ -142,7 +142,7 @@ def mini_cell(x, y, inner="", s=56):
             f'stroke="#7a6cf0" stroke-opacity="0.7" stroke-width="1.5"/>' + inner)
 
 
-def put(colour, level, x, y, sc=.7):
+def put(colour, level, x, y, sc=.9):
     return f'<g transform="translate({fmt(x)} {fmt(y)})">' + alien_picture(colour, level, sc) + "</g>"
 
 

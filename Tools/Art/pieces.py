@@ -66,32 +66,41 @@ def spark():
 
 
 def stone():
-    d = ("M-30,-16 L-18,-31 L6,-33 L27,-22 L33,2 L25,26 L2,33 L-22,29 L-33,9 Z")
-    body = shape(d, "url(#stone)", 2.8)
-    body += '<path d="M-18,-31 L-10,-10 L-30,-16 M-10,-10 L12,-6 L27,-22 M12,-6 L25,26 M12,-6 L2,33 M-10,-10 L-22,29 M-10,-10 L-33,9" stroke="#2a2540" stroke-width="1.4" opacity="0.45" fill="none"/>'
-    body += '<path d="M-5,4 L3,12 L-1,20" stroke="#2a2540" stroke-width="2" fill="none" stroke-linecap="round"/>'
-    body += highlight(-12, -18, 9, 5, .45)
+    """An immovable boulder: faceted, lit from the top left, with a crack and a little moss."""
+    outline = "M-31,-6 L-24,-26 L-6,-34 L15,-31 L30,-16 L34,6 L26,27 L4,34 L-19,31 L-32,14 Z"
+    body = f'<ellipse cx="2" cy="33" rx="30" ry="6" fill="#000000" opacity="0.3"/>'
+    body += shape(outline, "url(#stone)", 2.8)
+    # facets: a lit top, a shaded right side and a dark foot
+    body += '<path d="M-24,-26 L-6,-34 L15,-31 L8,-12 L-14,-10 Z" fill="#ffffff" opacity="0.22"/>'
+    body += '<path d="M15,-31 L30,-16 L34,6 L14,4 L8,-12 Z" fill="#000000" opacity="0.12"/>'
+    body += '<path d="M-32,14 L-19,31 L4,34 L26,27 L34,6 L14,4 L-10,12 Z" fill="#000000" opacity="0.22"/>'
+    body += ('<path d="M-14,-10 L8,-12 L14,4 L-10,12 Z M-14,-10 L-31,-6 M8,-12 L15,-31 M14,4 L34,6 M-10,12 L-19,31" '
+             'fill="none" stroke="#2a2540" stroke-width="1.3" opacity="0.45"/>')
+    body += '<path d="M2,-8 L-2,0 L5,6 L1,15" fill="none" stroke="#2a2540" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"/>'
+    body += ''.join(circle(x, y, r, "#6fbf6a", 1.2, 'opacity="0.9"') for x, y, r in ((-22, -18, 3.2), (-17, -22, 2.4), (-25, -12, 2)))
+    body += highlight(-10, -22, 8, 3.5, .4, -10)
     return body
 
 
 def video_hero():
-    """The free-coin character: a little saucer pilot holding a big coin."""
-    saucer = (f'<ellipse cx="0" cy="14" rx="40" ry="13" fill="url(#steel)" stroke="{OUTLINE}" stroke-width="2.6"/>'
-              f'<ellipse cx="0" cy="10" rx="30" ry="6" fill="#8e88b0" opacity="0.5"/>')
-    for i, x in enumerate((-26, -9, 9, 26)):
-        saucer += circle(x, 17, 3, ["#46ff7a", "#ff3d3d", "#ffc446", "#46a1ff"][i], 1.4)
-    dome = (f'<path d="M-24,8 C-24,-30 24,-30 24,8 Z" fill="#bfe9ff" fill-opacity="0.35" stroke="{OUTLINE}" stroke-width="2.4"/>'
-            + highlight(-11, -10, 5, 9, .55, 25))
-    pilot = (circle(0, -2, 13, "url(#body_green)", 2.4)
-             + circle(-5, -4, 3.8, "#ffffff", 1.6) + circle(5, -4, 3.8, "#ffffff", 1.6)
-             + circle(-4.5, -3.5, 2, "#1a1238", 0) + circle(5.5, -3.5, 2, "#1a1238", 0)
-             + f'<path d="M-4,3 Q0,7 4,3" stroke="{OUTLINE}" stroke-width="1.8" fill="none" stroke-linecap="round"/>'
-             + leaf(0, -14, 9, 5, 20, "url(#part_green)", 1.6))
-    coin = (circle(0, 0, 17, "url(#gold)", 2.6) + circle(0, 0, 12, "none", 0, f'stroke="#b36a00" stroke-width="1.6"')
-            + f'<path d="{star_path(0, 0, 8, 3.5)}" fill="#fff3b0" stroke="#b36a00" stroke-width="1.2"/>'
-            + highlight(-6, -7, 4, 2.5, .7))
-    play = (f'<circle cx="0" cy="0" r="9" fill="#ff3d3d" stroke="{OUTLINE}" stroke-width="2"/>'
-            f'<path d="M-3,-5 L5,0 L-3,5 Z" fill="#ffffff"/>')
+    """The free-coin character: a little saucer pilot under a glass dome, a big coin above it.
+    Drawn around the character's centre; the saucer sits low and the coin high."""
+    saucer = (f'<ellipse cx="0" cy="24" rx="42" ry="12" fill="url(#steel)" stroke="{OUTLINE}" stroke-width="2.6"/>'
+              f'<ellipse cx="0" cy="20" rx="30" ry="5" fill="#8e88b0" opacity="0.5"/>')
+    for i, x in enumerate((-27, -9, 9, 27)):
+        saucer += circle(x, 27, 3, ["#46ff7a", "#ff3d3d", "#ffc446", "#46a1ff"][i], 1.4)
+    dome = (f'<path d="M-25,20 C-25,-20 25,-20 25,20 Z" fill="#bfe9ff" fill-opacity="0.28" stroke="{OUTLINE}" stroke-width="2.4"/>'
+            + highlight(-12, -2, 4, 8, .55, 25))
+    pilot = (circle(0, 8, 12, "url(#body_green)", 2.4)
+             + circle(-4.5, 6, 3.6, "#ffffff", 1.5) + circle(4.5, 6, 3.6, "#ffffff", 1.5)
+             + circle(-4, 6.5, 1.9, "#1a1238", 0) + circle(5, 6.5, 1.9, "#1a1238", 0)
+             + f'<path d="M-3.5,12.5 Q0,16 3.5,12.5" stroke="{OUTLINE}" stroke-width="1.7" fill="none" stroke-linecap="round"/>'
+             + leaf(0, -3, 8, 4.5, 20, "url(#part_green)", 1.5))
+    coin = (circle(0, -32, 15, "url(#gold)", 2.6) + circle(0, -32, 10.5, "none", 0, f'stroke="#b36a00" stroke-width="1.5"')
+            + f'<path d="{star_path(0, -32, 7, 3)}" fill="#fff3b0" stroke="#b36a00" stroke-width="1.1"/>'
+            + highlight(-5, -38, 3.5, 2.2, .7))
+    play = (f'<circle cx="27" cy="-36" r="9" fill="#ff3d3d" stroke="{OUTLINE}" stroke-width="2"/>'
+            f'<path d="M24,-41 L32,-36 L24,-31 Z" fill="#ffffff"/>')
     return saucer, dome, pilot, coin, play
 
 
@@ -116,18 +125,19 @@ def add_pieces(arm):
     f = arm.part("block.svg", 90, 90, stone())
     arm.movement("block", 60, True, {"item": [key(0, f, tween="none"), key(60, f, tween="none")]})
     saucer, dome, pilot, coin, play = video_hero()
-    fs = arm.part("video_saucer.svg", 100, 60, saucer, (0, 10))
-    fd = arm.part("video_dome.svg", 60, 50, dome, (0, -8))
-    fp = arm.part("video_pilot.svg", 40, 50, pilot, (0, -2))
-    fc = arm.part("video_coin.svg", 40, 40, coin)
-    fpl = arm.part("video_play.svg", 22, 22, play)
-    for b, z in (("video_saucer", 2), ("video_pilot", 1), ("video_dome", 3), ("video_coin", 4), ("video_play", 5)):
-        arm.bone(b, "" if b == "video_saucer" else "video_saucer", z)
+    fs = arm.part("video_saucer.svg", 90, 30, saucer, (0, 24))
+    fd = arm.part("video_dome.svg", 54, 40, dome, (0, 2))
+    fp = arm.part("video_pilot.svg", 30, 36, pilot, (0, 8))
+    fc = arm.part("video_coin.svg", 34, 34, coin, (0, -32))
+    fpl = arm.part("video_play.svg", 22, 22, play, (27, -36))
+    for b, z in (("video_pilot", 1), ("video_saucer", 2), ("video_dome", 3), ("video_coin", 4), ("video_play", 5)):
+        arm.bone(b, "", z)
+
+    def bob(display, x, y, lift=0.0):  # the whole ship rises and sinks; the pilot bounces a little more
+        return [key(0, display, x, -y), key(30, display, x, -y + 2 + lift), key(60, display, x, -y + 4),
+                key(90, display, x, -y + 2 + lift), key(L, display, x, -y)]
     arm.movement("item_video", L, True, {
-        "video_saucer": [key(0, fs, 0, -20, -3), key(60, fs, 0, -12, 3), key(L, fs, 0, -20, -3)],
-        "video_dome": [key(0, fd, 0, 2, tween="none")],
-        "video_pilot": [key(0, fp, 0, 12), key(30, fp, 0, 14), key(60, fp, 0, 12), key(90, fp, 0, 14), key(L, fp, 0, 12)],
-        "video_coin": [key(0, fc, 0, 42, 0, 1, 1), key(30, fc, 0, 45, 0, .15, 1), key(60, fc, 0, 42, 0, 1, 1),
-                       key(L, fc, 0, 42, 0, 1, 1)],
-        "video_play": [key(0, fpl, 26, 38, 0, 1), key(60, fpl, 26, 38, 0, 1.15), key(L, fpl, 26, 38, 0, 1)],
+        "video_saucer": bob(fs, 0, 24), "video_dome": bob(fd, 0, 2), "video_pilot": bob(fp, 0, 8, 2),
+        "video_coin": [key(0, fc, 0, 32, 0, 1, 1), key(30, fc, 0, 35, 0, .15, 1), key(60, fc, 0, 32, 0, 1, 1), key(L, fc, 0, 32, 0, 1, 1)],
+        "video_play": [key(0, fpl, 27, 36, 0, 1), key(60, fpl, 27, 36, 0, 1.15), key(L, fpl, 27, 36, 0, 1)],
     })

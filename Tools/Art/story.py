@@ -7,7 +7,7 @@ import math
 import random
 from artlib import (Armature, OUTLINE, GOLD, CYAN, SPECIES, COLOURS, fmt, svg, circle, highlight, star_path, text,
                     sparkle, key, atlas, write, write_json, FONT_EN)
-from aliens import alien_picture, size
+from aliens import alien_picture, size, fitted
 import ui
 import effects
 
@@ -186,10 +186,14 @@ def album_picture(colour, level):
     base, dark, light = SPECIES[colour]
     body = (f'<defs><radialGradient id="halo"><stop offset="0" stop-color="{base}" stop-opacity="0.45"/>'
             f'<stop offset="1" stop-color="{base}" stop-opacity="0"/></radialGradient></defs>'
-            f'<circle cx="180" cy="215" r="160" fill="url(#halo)"/>'
-            f'<ellipse cx="180" cy="385" rx="110" ry="16" fill="#000000" opacity="0.35"/>')
-    sc = 260 / 80
-    body += f'<g transform="translate(180 {225})">{alien_picture(colour, level, sc)}</g>'
+            f'<circle cx="180" cy="215" r="160" fill="url(#halo)"/>')
+    # small aliens are drawn larger, so every picture fills its frame while the levels still grow
+    sc = 3.25 * (80 / size(level)) ** .6
+    bottom = fitted(colour, level)[2]
+    body += f'<ellipse cx="180" cy="{fmt(232 + bottom * sc)}" rx="{fmt(size(level) * sc * .42)}" ry="15" fill="#000000" opacity="0.35"/>'
+    body += f'<g transform="translate(180 225)">{alien_picture(colour, level, sc)}</g>'
+    for i, (x, y, r) in enumerate(((52, 70, 7), (318, 120, 5), (300, 360, 6), (60, 300, 4))):
+        body += sparkle(x, y, r, "#ffffff", .8)
     return svg(w, h, body)
 
 

@@ -166,7 +166,8 @@ def glass(w, h, r=20, rim=RIM, inset=0):
     x, y, ww, hh = 2 + inset, 2 + inset, w - 4 - 2 * inset, h - 4 - 2 * inset
     return (f'<rect x="{fmt(x)}" y="{fmt(y)}" width="{fmt(ww)}" height="{fmt(hh)}" rx="{fmt(r)}" fill="{rim}" opacity="0.45" filter="url(#blur2)"/>'
             f'<rect x="{fmt(x)}" y="{fmt(y)}" width="{fmt(ww)}" height="{fmt(hh)}" rx="{fmt(r)}" fill="url(#panel)" fill-opacity="0.94" stroke="{OUTLINE}" stroke-width="3"/>'
-            f'<rect x="{fmt(x + 2.5)}" y="{fmt(y + 2.5)}" width="{fmt(ww - 5)}" height="{fmt(hh - 5)}" rx="{fmt(r - 2)}" fill="none" stroke="url(#rim)" stroke-width="2.2"/>'
+            f'<rect x="{fmt(x + 2.5)}" y="{fmt(y + 2.5)}" width="{fmt(ww - 5)}" height="{fmt(hh - 5)}" rx="{fmt(r - 2)}" fill="none" '
+            f'stroke="{"url(#rim)" if rim == RIM else rim}" stroke-width="2.2"/>'
             f'<rect x="{fmt(x + 6)}" y="{fmt(y + 5)}" width="{fmt(ww - 12)}" height="{fmt(min(hh * .35, 40))}" rx="{fmt(max(r - 6, 3))}" fill="url(#glass)"/>')
 
 
@@ -346,8 +347,10 @@ def iap_frames():
     piles = {1: 1, 2: 3, 3: 5, 4: 8}
     for i, n in piles.items():
         body = glass(450, 88, 20, CYAN)
-        for k in range(n):
-            body += coin(40 + (k % 4) * 14 + (k // 4) * 7, 56 - (k // 4) * 12 - (k % 2) * 4, 15)
+        # a heap that grows with the pack: a bottom row, then a row on top
+        heap = [(0, 0), (-16, 4), (16, 4), (-8, -9), (8, -9), (-30, 8), (30, 8), (0, -20)][:n]
+        for dx, dy in sorted(heap, key=lambda p: -p[1]):
+            body += coin(68 + dx, 48 + dy, 15)
         qty = [50, 200, 350, 500][i - 1]
         body += text(150, 56, str(qty), 34, GOLD, FONT_EN, anchor="start", outline=OUTLINE, ow=5)
         f[f"btn_iap{i:02d}.png"] = svg(450, 88, body)
