@@ -1,16 +1,27 @@
 // The story scenes' one timeline: a table of timed steps, each a run of beats on one element, and
 // the short interpreter that turns the table into engine actions. Every step's clock starts when
 // the scene starts running, so the times in a table are seconds from that moment.
+//
+// Below it, the layer that both stories are built on: their numbered elements, their labels,
+// comic frames and sparkles, their music, their atlases and their frame loop.
 #pragma once
 
 #include "Engine/Math/Geometry.h"
+#include "Engine/Nodes/Layers.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
 class Node;
-}
+class Label;
+class Sprite;
+class Armature;
+} // namespace eng
+class Game;
+class GameManager;
 
 namespace story {
 
@@ -35,28 +46,28 @@ struct Beat {
 };
 
 inline Beat fadeIn(float s) {
-    return {BeatKind::FadeIn, s};
+    return {BeatKind::FadeIn, s, {}, 0, 0};
 }
 inline Beat fadeOut(float s) {
-    return {BeatKind::FadeOut, s};
+    return {BeatKind::FadeOut, s, {}, 0, 0};
 }
 inline Beat hold(float s) {
-    return {BeatKind::Hold, s};
+    return {BeatKind::Hold, s, {}, 0, 0};
 }
 inline Beat tintWhite(float s) {
-    return {BeatKind::TintWhite, s};
+    return {BeatKind::TintWhite, s, {}, 0, 0};
 }
 inline Beat tintBlack(float s) {
-    return {BeatKind::TintBlack, s};
+    return {BeatKind::TintBlack, s, {}, 0, 0};
 }
 inline Beat moveTo(float s, eng::Vec2 p) {
-    return {BeatKind::MoveTo, s, p};
+    return {BeatKind::MoveTo, s, p, 0, 0};
 }
 inline Beat scaleTo(float s, float v) {
-    return {BeatKind::ScaleTo, s, {}, v};
+    return {BeatKind::ScaleTo, s, {}, v, 0};
 }
 inline Beat hide() {
-    return {BeatKind::Hide};
+    return {BeatKind::Hide, 0, {}, 0, 0};
 }
 inline Beat cue(int id) {
     return {BeatKind::Cue, 0, {}, 0, id};
@@ -77,5 +88,110 @@ using CueHandler = std::function<void(int cue, eng::Node* element)>;
 /// Starts every step of `steps` as one action sequence (a delay, then its beats) on its element.
 /// The actions belong to the elements, so removing an element ends its steps.
 void play(const std::vector<Step>& steps, const ElementLookup& elementOf, const CueHandler& onCue);
+
+/// A sparkle of a story: its colour letter ("g", "r", "y" or "b") and where it stands, in points
+/// from the screen's centre.
+struct SparkleSpec {
+    char letter;
+    eng::Vec2 offset;
+};
+
+/// Font size of the story lines, in points.
+constexpr float LINE_FONT_SIZE = 23;
+/// The music of the menus and of both stories.
+constexpr const char* STORY_MUSIC = "sounds/bgm/menu_loop.mp3";
+
+/// The layer that a story scene derives from. It holds the story's elements by number (the
+/// numbers its table uses), shows the lines of its string array one after another, loads its
+/// atlases and releases them when the story ends, keeps the banner away while it runs and
+/// forwards the frame update to the services. Nothing in a story reacts to touches, and the back
+/// key does nothing.
+class StoryLayer : public eng::Layer {
+public:
+    /// The cues that every story's table may use; a scene numbers its own from CUE_SCENE on.
+    enum Cue {
+        CUE_RESUME_SPARKLE, // the sparkle that plays the cue starts moving
+        CUE_NEXT_LINE,      // the story label shows the next line
+        CUE_SCENE,
+    };
+
+    ~StoryLayer() override;
+
+    /// The element of that number, or null. Only to look: the layer owns its elements.
+    eng::Node* element(int id) const;
+    /// The label that shows the lines after the first.
+    eng::Label* storyLabel() const { return storyLabel_; }
+    /// Line `index` of the story's string array; a missing line gives the array's key.
+    std::string line(int index) const;
+    /// Index of the next line to show.
+    int nextLine() const { return nextLine_; }
+    /// True once the story's atlases have been released.
+    bool atlasesReleased() const { return released_; }
+
+    /// The shared background joins the story beneath its backdrop, and the banner goes away.
+    void onEnter() override;
+    /// The shared background leaves and the layer's scheduled callbacks stop.
+    void onExitTransitionDidStart() override;
+    /// Forwards the frame's seconds to the game in progress.
+    void update(float dt) override;
+
+protected:
+    /// Loads the story's atlases (resource names of sprite-frame atlases), starts the music and
+    /// chooses the font of the device's language; `linesKey` names the string array of the
+    /// story's lines. The engine's layer is whole once constructed, so this cannot fail.
+    void initStory(const std::string& linesKey, std::vector<std::string> atlases);
+    /// The back key keeps the layer's default handler, and the frame update starts.
+    void finishInit();
+
+    /// Adds `node` as a child of `parent` (the layer when null) at `z` and numbers it `id`.
+    /// Returns it.
+    template <typename N> N* addElement(int id, std::shared_ptr<N> node, int z, eng::Node* parent = nullptr) {
+        N* raw = node.get();
+        registerElement(id, std::move(node), z, parent);
+        return raw;
+    }
+    /// A white label of the next line, transparent, left and top aligned in a box that fits it;
+    /// the next line index moves on.
+    std::shared_ptr<eng::Label> lineLabel();
+    /// Makes `label` the one that CUE_NEXT_LINE writes to.
+    void setStoryLabel(eng::Label* label) { storyLabel_ = label; }
+    /// The story label shows the next line, and the index moves on.
+    void showNextLine();
+    /// A comic frame from the atlases: drawn additively and tinted black, so it adds nothing
+    /// until a tint to white shows it in its own colours.
+    static std::shared_ptr<eng::Sprite> comicFrame(const std::string& frameName, eng::Vec2 position,
+                                                   eng::Vec2 anchor = {0.5f, 0.5f});
+    /// A sparkle standing at the screen's centre plus its offset, its movement shown on its first
+    /// frame and paused until CUE_RESUME_SPARKLE; `opacity` is where it starts.
+    static std::shared_ptr<eng::Armature> sparkle(const SparkleSpec& spec, uint8_t opacity);
+    /// A full-screen image file (the black backdrop, the white cover) at the centre.
+    static std::shared_ptr<eng::Sprite> screenImage(const std::string& file, uint8_t opacity);
+
+    /// Starts the table; its cues reach onCue.
+    void playTimeline(const std::vector<Step>& steps);
+    /// Runs a cue of the table; the scenes handle theirs and pass the shared ones on.
+    virtual void onCue(int cue, eng::Node* element);
+    /// The end of the story: the banner comes back and the atlases are released. The sprites on
+    /// screen keep their frames until the scene goes.
+    void endStory();
+
+    Game* game = nullptr;
+    GameManager* gameManager = nullptr;
+
+private:
+    void registerElement(int id, std::shared_ptr<eng::Node> node, int z, eng::Node* parent);
+    void releaseAtlases();
+
+    std::string linesKey_;
+    std::string font_;
+    std::vector<std::string> atlases_;
+    std::vector<eng::Node*> elements_;
+    eng::Label* storyLabel_ = nullptr;
+    int nextLine_ = 0;
+    bool released_ = false;
+};
+
+/// The font of the story lines for an engine language code.
+std::string lineFont(int languageCode);
 
 } // namespace story

@@ -22,18 +22,18 @@ protected:
             scene->addChild(node);
         }
         eng::Director::instance().runWithScene(scene);
-        run(0);
+        eng::Director::instance().updateFrame();
     }
     void TearDown() override {
         eng::Director::instance().reset();
         eng::Clock::install(nullptr);
     }
-    /// Frames of 1/60 s up to `seconds` later.
-    void run(double seconds) {
-        eng::Director::instance().updateFrame();
-        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) {
+    /// Frames of 1/60 s until `t` seconds after the steps started.
+    void until(double t) {
+        while (now < t - 1e-9) {
             clock->advance(1.0 / 60);
             eng::Director::instance().updateFrame();
+            now += 1.0 / 60;
         }
     }
     void play(const std::vector<story::Step>& steps) {
@@ -48,26 +48,27 @@ protected:
     std::shared_ptr<eng::Scene> scene;
     std::shared_ptr<eng::Node> nodes[3];
     std::vector<std::pair<int, eng::Node*>> cues;
+    double now = 0;
 };
 
 TEST_F(StoryTimelineTest, StepsCountFromTheStartAndBeatsFollowEachOther) {
     using namespace story;
     play({{0, 0, {fadeIn(2), hold(2), fadeOut(2)}}, {3, 1, {cue(7), tintWhite(2)}}, {1, 5, {cue(9)}}});
-    run(1.99);
+    until(1.95);
     EXPECT_LT(nodes[0]->opacity(), 255);
-    run(0.02);
+    until(2.05);
     EXPECT_EQ(nodes[0]->opacity(), 255);
     EXPECT_TRUE(cues.empty());
-    run(1.0); // 3.01 s
+    until(3.05);
     ASSERT_EQ(cues.size(), 1u) << "an element that is not there skips its step";
     EXPECT_EQ(cues[0].first, 7);
     EXPECT_EQ(cues[0].second, nodes[1].get());
     EXPECT_EQ(nodes[0]->opacity(), 255) << "held";
-    run(2.0); // 5.01 s
+    until(5.05);
     EXPECT_EQ(nodes[1]->color().r, 255);
     EXPECT_EQ(nodes[1]->color().g, 255);
     EXPECT_LT(nodes[0]->opacity(), 255) << "fading out";
-    run(1.0);
+    until(6.05);
     EXPECT_EQ(nodes[0]->opacity(), 0);
 }
 
@@ -76,13 +77,13 @@ TEST_F(StoryTimelineTest, StepsOnOneElementTakeTurnsAndRemovalEndsThem) {
     nodes[2]->setColor({0, 0, 0});
     play({{0, 2, {tintWhite(1)}},
           {2, 2, {tintBlack(1), moveTo(1, {10, 20}), scaleTo(1, 0.5f), hide()}},
-          {1, 0, {hold(1), cue(1)}}});
-    run(1.5);
+          {3, 0, {hold(1), cue(1)}}});
+    until(1.5);
     EXPECT_EQ(nodes[2]->color().b, 255);
-    run(1.6); // 3.1 s
+    until(3.1);
     EXPECT_EQ(nodes[2]->color().b, 0);
     nodes[0]->removeFromParent();
-    run(3.0);
+    until(6.1);
     EXPECT_EQ(nodes[2]->position().x, 10);
     EXPECT_EQ(nodes[2]->position().y, 20);
     EXPECT_FLOAT_EQ(nodes[2]->scale(), 0.5f);
