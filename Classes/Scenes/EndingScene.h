@@ -40,7 +40,7 @@ public:
     enum EndingCue {
         CUE_LINE_HIGH = CUE_SCENE, // the label moves high up, then shows the next line
         CUE_LINE_OUTLINED,         // the label moves above the sphere and takes a black outline
-        CUE_FINISH,                // the banner comes back and the scene pops itself
+        CUE_FINISH,                // the atlases go and the scene pops itself
     };
 
     /// A scene holding a new ending layer (named "ending"); it has no layer when the layer

@@ -165,10 +165,6 @@ void StoryLayer::releaseAtlases() {
         eng::SpriteFrameCache::instance().removeAtlas(atlas);
 }
 
-void StoryLayer::onEnter() {
-    eng::Layer::onEnter();
-}
-
 void StoryLayer::onExitTransitionDidStart() {
     unscheduleAllCallbacks();
     eng::Layer::onExitTransitionDidStart();

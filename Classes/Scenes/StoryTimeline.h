@@ -103,8 +103,8 @@ constexpr const char* STORY_MUSIC = "sounds/bgm/menu_loop.mp3";
 
 /// The layer that a story scene derives from. It holds the story's elements by number (the
 /// numbers its table uses), shows the lines of its string array one after another, loads its
-/// atlases and releases them when the story ends, keeps the banner away while it runs and
-/// forwards the frame update to the services. Nothing in a story reacts to touches, and the back
+/// atlases and releases them when the story ends, and forwards the frame update to the game in
+/// progress. Nothing in a story reacts to touches, and the back
 /// key does nothing.
 class StoryLayer : public eng::Layer {
 public:
@@ -128,9 +128,7 @@ public:
     /// True once the story's atlases have been released.
     bool atlasesReleased() const { return released_; }
 
-    /// The shared background joins the story beneath its backdrop, and the banner goes away.
-    void onEnter() override;
-    /// The shared background leaves and the layer's scheduled callbacks stop.
+    /// The layer's scheduled callbacks stop; its actions play on until the scene goes.
     void onExitTransitionDidStart() override;
     /// Forwards the frame's seconds to the game in progress.
     void update(float dt) override;
@@ -171,8 +169,8 @@ protected:
     void playTimeline(const std::vector<Step>& steps);
     /// Runs a cue of the table; the scenes handle theirs and pass the shared ones on.
     virtual void onCue(int cue, eng::Node* element);
-    /// The end of the story: the banner comes back and the atlases are released. The sprites on
-    /// screen keep their frames until the scene goes.
+    /// The end of the story: the atlases are released. The sprites on screen keep their frames
+    /// until the scene goes.
     void endStory();
 
     Game* game = nullptr;

@@ -152,6 +152,8 @@ TEST_F(Stories, OpeningPlaysEveryBeatAtItsTimeOnTheFirstRunAndRecordsItAtTheEnd)
         beats.push_back({20 + k + LATE, O::SPARKLE_0 + k, Prop::Opacity, 255});
     }
     expectBeats(*opening, beats);
+    EXPECT_NE(opening->line(3), "STORY_OPENING");
+    EXPECT_EQ(opening->line(4), "STORY_OPENING") << "a missing line shows the key";
     const char* colours[] = {"g", "r", "y", "b", "g", "r", "y", "b"};
     for (int k = 0; k < O::SPARKLE_COUNT; ++k)
         EXPECT_EQ(static_cast<eng::Armature*>(opening->element(O::SPARKLE_0 + k))->getAnimation()->currentMovementID(),
@@ -298,6 +300,7 @@ TEST_F(Stories, EndingPlaysEveryBeatAtItsTimeAndPopsItselfAt78Point2Seconds) {
         }
     ASSERT_EQ(id, E::SPARKLE_0 + E::SPARKLE_COUNT);
     expectBeats(*ending, beats);
+    EXPECT_NE(ending->line(9), "STORY_ENDING");
 
     until(E::LENGTH + EARLY);
     EXPECT_EQ(running("ending"), ending);
