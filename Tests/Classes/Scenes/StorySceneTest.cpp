@@ -201,16 +201,19 @@ TEST_F(Stories, BothStoriesWriteInTheFontOfTheDeviceLanguage) {
         LocalizationManager::destroyInstance();
         auto opening = OpeningScene::create();
         auto ending = EndingScene::create();
-        for (story::StoryLayer* layer :
-             {static_cast<story::StoryLayer*>(opening.get()), static_cast<story::StoryLayer*>(ending.get())})
-            for (int id : {OpeningScene::FIRST_LABEL, OpeningScene::STORY_LABEL}) {
-                auto* label = static_cast<eng::Label*>(layer->element(id));
+        const std::pair<eng::Node*, eng::Label*> labels[] = {
+            {opening->element(OpeningScene::FIRST_LABEL), opening->storyLabel()},
+            {ending->element(EndingScene::FIRST_LABEL), ending->storyLabel()},
+        };
+        for (const auto& [firstNode, story] : labels) {
+            auto* first = static_cast<eng::Label*>(firstNode);
+            for (eng::Label* label : {first, story}) {
                 EXPECT_EQ(label->fontName(), font) << "language " << language;
                 EXPECT_EQ(label->fontSize(), 23);
             }
-        EXPECT_EQ(opening->storyLabel()->horizontalAlignment(), eng::TextHAlign::Center);
-        EXPECT_EQ(static_cast<eng::Label*>(opening->element(OpeningScene::FIRST_LABEL))->horizontalAlignment(),
-                  eng::TextHAlign::Left);
+            EXPECT_EQ(first->horizontalAlignment(), eng::TextHAlign::Left);
+            EXPECT_EQ(story->horizontalAlignment(), eng::TextHAlign::Center);
+        }
     }
 }
 
