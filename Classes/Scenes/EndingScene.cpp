@@ -7,8 +7,6 @@
 #include "Engine/Text/Label.h"
 #include "Game.h"
 
-#include <new>
-
 namespace {
 
 using namespace story;
@@ -119,15 +117,11 @@ std::vector<Step> endingSteps() {
 } // namespace
 
 std::shared_ptr<eng::Scene> EndingScene::scene() {
-    auto scene = eng::Scene::create();
-    if (auto layer = create()) scene->addChild(layer, 0, "ending");
-    return scene;
+    return sceneWith(create(), "ending");
 }
 
 std::shared_ptr<EndingScene> EndingScene::create() {
-    std::shared_ptr<EndingScene> layer(new (std::nothrow) EndingScene());
-    if (!layer || !layer->init()) return nullptr;
-    return layer;
+    return make<EndingScene>();
 }
 
 bool EndingScene::init() {
@@ -136,14 +130,7 @@ bool EndingScene::init() {
     // The wide frames are 768 points, anchored on their right edge 384 right of the centre.
     const float rightEdge = centre.x + static_cast<float>(384);
 
-    addElement(BACKDROP, screenImage("UI/bg/bg_black.png", 255), 5);
-    auto first = lineLabel();
-    first->setPosition(centre);
-    addElement(FIRST_LABEL, first, 2000);
-    auto line = lineLabel();
-    line->setHorizontalAlignment(eng::TextHAlign::Center);
-    line->setPosition(centre + eng::Vec2{0, 330});
-    setStoryLabel(addElement(STORY_LABEL, line, 2015));
+    addBackdropAndLines(BACKDROP, FIRST_LABEL, STORY_LABEL, {0, 330}, 2015);
 
     addElement(FRAME_1, comicFrame("mc_e01.png", {rightEdge, 0}, {1, 0}), 2005);
     addElement(FRAME_2, comicFrame("mc_e02.png", centre), 2005);

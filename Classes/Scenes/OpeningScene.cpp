@@ -8,8 +8,6 @@
 #include "Game.h"
 #include "GameEngine/DataManager.h"
 
-#include <new>
-
 namespace {
 
 using namespace story;
@@ -51,31 +49,20 @@ std::shared_ptr<eng::Scene> sceneAfterFirstOpening() {
 } // namespace
 
 std::shared_ptr<eng::Scene> OpeningScene::scene() {
-    auto scene = eng::Scene::create();
-    if (auto layer = create()) scene->addChild(layer, 0, "opening");
-    return scene;
+    return sceneWith(create(), "opening");
 }
 
 std::shared_ptr<OpeningScene> OpeningScene::create() {
-    std::shared_ptr<OpeningScene> layer(new (std::nothrow) OpeningScene());
-    if (!layer || !layer->init()) return nullptr;
-    return layer;
+    return make<OpeningScene>();
 }
 
 bool OpeningScene::init() {
     initStory("STORY_OPENING", {"artworks/UI/plist/ui_opening.plist"});
     const eng::Vec2 centre = Game::SCREEN_CENTER;
 
-    addElement(BACKDROP, screenImage("UI/bg/bg_black.png", 255), 5);
-    auto first = lineLabel();
-    first->setPosition(centre);
-    addElement(FIRST_LABEL, first, 2000);
+    addBackdropAndLines(BACKDROP, FIRST_LABEL, STORY_LABEL, {0, 385}, 2000);
     addElement(FRAME_1, comicFrame("mc01.png", {centre.x, 0}, {0.5f, 0}), 2005);
     addElement(FRAME_2, comicFrame("mc02.png", {centre.x, 0}, {0.5f, 0}), 2005);
-    auto line = lineLabel();
-    line->setHorizontalAlignment(eng::TextHAlign::Center);
-    line->setPosition(centre + eng::Vec2{0, 385});
-    setStoryLabel(addElement(STORY_LABEL, line, 2000));
 
     std::vector<Step> steps = openingSteps();
     for (int k = 0; k < SPARKLE_COUNT; ++k) {

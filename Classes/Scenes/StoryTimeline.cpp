@@ -5,6 +5,7 @@
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Render/SpriteFrame.h"
 #include "Engine/Scene/Node.h"
+#include "Engine/Scene/Scene.h"
 #include "Engine/Text/Label.h"
 #include "Game.h"
 #include "GameEngine/AudioManager.h"
@@ -93,6 +94,23 @@ void StoryLayer::registerElement(int id, std::shared_ptr<eng::Node> node, int z,
 
 std::string StoryLayer::line(int index) const {
     return LocalizationManager::getInstance()->getString(linesKey_, {index}, "");
+}
+
+std::shared_ptr<eng::Scene> StoryLayer::sceneWith(std::shared_ptr<StoryLayer> layer, const std::string& name) {
+    auto scene = eng::Scene::create();
+    if (layer) scene->addChild(std::move(layer), 0, name);
+    return scene;
+}
+
+void StoryLayer::addBackdropAndLines(int backdrop, int firstLabel, int storyLabel, eng::Vec2 storyOffset, int storyZ) {
+    addElement(backdrop, screenImage("UI/bg/bg_black.png", 255), 5);
+    auto first = lineLabel();
+    first->setPosition(Game::SCREEN_CENTER);
+    addElement(firstLabel, first, 2000);
+    auto story = lineLabel();
+    story->setHorizontalAlignment(eng::TextHAlign::Center);
+    story->setPosition(Game::SCREEN_CENTER + storyOffset);
+    setStoryLabel(addElement(storyLabel, story, storyZ));
 }
 
 std::shared_ptr<eng::Label> StoryLayer::lineLabel() {

@@ -11,11 +11,13 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace eng {
 class Node;
+class Scene;
 class Label;
 class Sprite;
 class Armature;
@@ -134,6 +136,15 @@ public:
     void update(float dt) override;
 
 protected:
+    /// Two-phase construction of a story layer L: allocate, then L::init(); null when either fails.
+    template <typename L> static std::shared_ptr<L> make() {
+        std::shared_ptr<L> layer(new (std::nothrow) L());
+        if (!layer || !layer->init()) return nullptr;
+        return layer;
+    }
+    /// A scene holding `layer` under `name` (nothing when the layer is null).
+    static std::shared_ptr<eng::Scene> sceneWith(std::shared_ptr<StoryLayer> layer, const std::string& name);
+
     /// Loads the story's atlases (resource names of sprite-frame atlases), starts the music and
     /// chooses the font of the device's language; `linesKey` names the string array of the
     /// story's lines. The engine's layer is whole once constructed, so this cannot fail.
@@ -148,6 +159,9 @@ protected:
         registerElement(id, std::move(node), z, parent);
         return raw;
     }
+    /// The black backdrop (z 5), the first line at the centre (z 2000) and the story label with
+    /// the second line, centred at `storyOffset` from the centre at `storyZ`, numbered as given.
+    void addBackdropAndLines(int backdrop, int firstLabel, int storyLabel, eng::Vec2 storyOffset, int storyZ);
     /// A white label of the next line, transparent, left and top aligned in a box that fits it;
     /// the next line index moves on.
     std::shared_ptr<eng::Label> lineLabel();
