@@ -1,6 +1,7 @@
 // The opening story: 42 seconds, which cannot be skipped, of four lines, two comic frames that
 // light up and go dark, and eight sparkles over the menu music. On the first run it records that
-// it was seen and replaces itself with the tutorial; replayed from the title, it pops itself.
+// it was seen and replaces itself with the scene that follows it (the tutorial); replayed from
+// the title, it pops itself.
 #pragma once
 
 #include "Scenes/StoryTimeline.h"

@@ -45,12 +45,6 @@ protected:
         frame(0);
         now = 0;
     }
-    /// Puts `story` in place of the running scene, as the splash does on the first run.
-    void replace(std::shared_ptr<eng::Scene> story) {
-        eng::Director::instance().replaceScene(std::move(story));
-        frame(0);
-        now = 0;
-    }
     /// Frames of 1/60 s until `t` seconds after the story started.
     void until(double t) {
         while (now < t - 1e-9) {
@@ -114,9 +108,11 @@ constexpr double EARLY = -0.05, LATE = 0.05;
 
 TEST_F(Stories, OpeningPlaysEveryBeatAtItsTimeOnTheFirstRunAndRecordsItAtTheEnd) {
     using O = OpeningScene;
-    replace(O::scene());
+    // Pushed rather than put in place of the splash, so that a wrong return would show.
+    push(O::scene());
     story::StoryLayer* opening = running("opening");
     ASSERT_NE(opening, nullptr);
+    const std::shared_ptr<eng::Node> keep = opening->self(); // outlives the scene that follows
     std::vector<Beat> beats = {
         {0, O::FIRST_LABEL, Prop::Opacity, 0},
         {0, O::FIRST_LABEL, Prop::Line, 0},
@@ -164,6 +160,7 @@ TEST_F(Stories, OpeningPlaysEveryBeatAtItsTimeOnTheFirstRunAndRecordsItAtTheEnd)
     EXPECT_TRUE(eng::SpriteFrameCache::instance().frame("mc01.png"));
     until(O::LENGTH + LATE);
     EXPECT_TRUE(DataManager::getInstance()->loadData("KEY_IS_SHOWN_OPENING", false, true));
+    EXPECT_NE(eng::Director::instance().runningScene(), scene.get()) << "a first run goes on, never back";
     EXPECT_TRUE(opening->atlasesReleased());
     EXPECT_FALSE(eng::SpriteFrameCache::instance().frame("mc01.png")) << "the atlas is released at the end";
     EXPECT_FALSE(eng::SpriteFrameCache::instance().frame("mc02.png"));
