@@ -18,7 +18,7 @@ struct Wave {
     float spacing;
     float fadeOutAt;
     bool fliesIn;
-    std::vector<SparkleSpec> sparkles;
+    std::vector<SparkleSetup> sparkles;
 };
 
 std::vector<Wave> waves() {

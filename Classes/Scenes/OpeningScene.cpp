@@ -15,7 +15,7 @@ using namespace story;
 /// Saved once the opening has played to its end; until then every start shows it again.
 constexpr const char* KEY_IS_SHOWN_OPENING = "KEY_IS_SHOWN_OPENING";
 
-const SparkleSpec SPARKLES[OpeningScene::SPARKLE_COUNT] = {
+const SparkleSetup SPARKLES[OpeningScene::SPARKLE_COUNT] = {
     {'g', {200, 300}}, {'r', {-105, 225}}, {'y', {185, 170}},  {'b', {-265, 380}},
     {'g', {10, 455}},  {'r', {275, 420}},  {'y', {-270, 155}}, {'b', {-40, 100}},
 };

@@ -137,11 +137,11 @@ std::shared_ptr<eng::Sprite> StoryLayer::comicFrame(const std::string& frameName
     return frame;
 }
 
-std::shared_ptr<eng::Armature> StoryLayer::sparkle(const SparkleSpec& spec, uint8_t opacity) {
+std::shared_ptr<eng::Armature> StoryLayer::sparkle(const SparkleSetup& setup, uint8_t opacity) {
     auto armature = eng::Armature::create("opening_eff");
-    armature->setPosition(Game::SCREEN_CENTER + spec.offset);
+    armature->setPosition(Game::SCREEN_CENTER + setup.offset);
     armature->setOpacity(opacity);
-    armature->getAnimation()->play(std::string("sparkling_") + spec.letter);
+    armature->getAnimation()->play(std::string("sparkling_") + setup.letter);
     armature->getAnimation()->pause();
     return armature;
 }

@@ -93,7 +93,7 @@ void play(const std::vector<Step>& steps, const ElementLookup& elementOf, const 
 
 /// A sparkle of a story: its colour letter ("g", "r", "y" or "b") and where it stands, in points
 /// from the screen's centre.
-struct SparkleSpec {
+struct SparkleSetup {
     char letter;
     eng::Vec2 offset;
 };
@@ -175,7 +175,7 @@ protected:
                                                    eng::Vec2 anchor = {0.5f, 0.5f});
     /// A sparkle standing at the screen's centre plus its offset, its movement shown on its first
     /// frame and paused until CUE_RESUME_SPARKLE; `opacity` is where it starts.
-    static std::shared_ptr<eng::Armature> sparkle(const SparkleSpec& spec, uint8_t opacity);
+    static std::shared_ptr<eng::Armature> sparkle(const SparkleSetup& setup, uint8_t opacity);
     /// A full-screen image file (the black backdrop, the white cover) at the centre.
     static std::shared_ptr<eng::Sprite> screenImage(const std::string& file, uint8_t opacity);
 
