@@ -110,13 +110,53 @@ def rich(x, y, line, size, font, fill="#ffffff"):
             f'<text {attrs} fill="{fill}">{spans}</text>')
 
 
-def panel(kind):
-    w, h = {"confirm": (540, 240), "notice": (540, 300), "tutorial": (540, 440)}[kind]
-    body = ui.glass(w, h, 30)
-    # a row of four tiny sparks, one per colour, on the rim
+PANEL_SIZE = {"confirm": (540, 240), "notice": (540, 300), "tutorial": (540, 440)}
+PANEL_R = 30          # corner radius of the popup panel
+PANEL_CAP = PANEL_R + 8  # height of the top and bottom rim pieces
+
+
+def panel_rim(w, h):
+    """The panel's luminous rim alone, in panel coordinates (0..w, 0..h, y down)."""
+    x, y, ww, hh, r = 2, 2, w - 4, h - 4, PANEL_R
+    out = (f'<rect x="{x}" y="{y}" width="{ww}" height="{hh}" rx="{r}" fill="none" stroke="{RIM}" stroke-width="6" opacity="0.45" filter="url(#blur2)"/>'
+           f'<rect x="{x}" y="{y}" width="{ww}" height="{hh}" rx="{r}" fill="none" stroke="{OUTLINE}" stroke-width="3"/>'
+           f'<rect x="{x + 2.5}" y="{y + 2.5}" width="{ww - 5}" height="{hh - 5}" rx="{r - 2}" fill="none" stroke="url(#rim)" stroke-width="2.2"/>')
+    # a row of four tiny sparks, one per colour, on the lower rim
     for i, c in enumerate(("#46ff7a", "#ff3d3d", "#ffc446", "#46a1ff")):
-        body += circle(w / 2 - 33 + i * 22, h - 3.5, 4.5, c, 1.8)
-    return svg(w, h, f'<g transform="translate({-w / 2} {-h / 2})">{body}</g>', (-w / 2, -h / 2, w, h))
+        out += circle(w / 2 - 33 + i * 22, h - 3.5, 4.5, c, 1.8)
+    return out
+
+
+def panel_fill(w, h):
+    x, y, ww, hh, r = 2, 2, w - 4, h - 4, PANEL_R
+    return (f'<rect x="{x}" y="{y}" width="{ww}" height="{hh}" rx="{r}" fill="url(#panel)" fill-opacity="0.94"/>'
+            f'<rect x="{x + 6}" y="{y + 5}" width="{ww - 12}" height="40" rx="{r - 6}" fill="url(#glass)"/>')
+
+
+def panel_pieces(arm, kind):
+    """The panel of a popup kind as pieces: a soft fill stored small, and a crisp rim in four
+    strips (the top and bottom strips serve every kind). Returns (bone, part, x, y) with x, y the
+    piece's centre from the panel's centre, y up."""
+    w, h = PANEL_SIZE[kind]
+    c = PANEL_CAP
+    pieces = []
+
+    def piece(bone, file, x0, y0, x1, y1, body, res=1.0):
+        cw, ch = x1 - x0, y1 - y0
+        clip = f'<clipPath id="clip_{bone}"><rect x="{x0}" y="{y0}" width="{cw}" height="{ch}"/></clipPath>'
+        if file not in arm.parts:
+            arm.part(file, cw, ch, f'<defs>{clip}</defs><g clip-path="url(#clip_{bone})">{body}</g>',
+                     (x0 + cw / 2, y0 + ch / 2), res=res)
+        pieces.append((bone, file, x0 + cw / 2 - w / 2, -(y0 + ch / 2 - h / 2)))
+
+    piece("popup_fill", f"popup_panel_{kind}_fill.svg", 0, 0, w, h, panel_fill(w, h), res=.3)
+    rim = panel_rim(w, h)
+    # the bottom strip is drawn for the smallest panel and holds for all, being the same width
+    piece("popup_rim_top", "popup_rim_top.svg", -8, -8, w + 8, c, rim)
+    piece("popup_rim_bottom", "popup_rim_bottom.svg", -8, h - c, w + 8, h + 8, rim)
+    piece("popup_rim_left", f"popup_rim_left_{kind}.svg", -8, c, 12, h - c, rim)
+    piece("popup_rim_right", f"popup_rim_right_{kind}.svg", w - 12, c, w + 8, h - c, rim)
+    return pieces
 
 
 def heading_svg(s, font):
@@ -201,10 +241,10 @@ def tutorial_picture(kind):
 
 
 def add_popups(arm):
-    panels = {k: arm.part(f"popup_panel_{k}.svg", *{"confirm": (540, 240), "notice": (540, 300), "tutorial": (540, 440)}[k],
-                          re.search(r'viewBox="[^"]+">(.*)</svg>', panel(k), re.S).group(1), res=.5)
-              for k in ("confirm", "notice", "tutorial")}
-    arm.bone("popup_panel", "", 1)
+    panels = {k: panel_pieces(arm, k) for k in PANEL_SIZE}
+    arm.bone("popup_fill", "", 0)
+    for b in ("popup_rim_top", "popup_rim_bottom", "popup_rim_left", "popup_rim_right"):
+        arm.bone(b, "", 1)
     arm.bone("popup_picture", "", 2)
     arm.bone("popup_words", "", 3)
     arm.bone("popup_title", "", 3)
@@ -223,9 +263,9 @@ def add_popups(arm):
             suffix = "_jp" if lang == "jp" else ""
             for phase, st in steps.items():
                 # every part scales about the dialog's origin, so its offset scales with it
-                def track(display, y):
-                    return [key(f, display, 0, y * sc, 0, sc, opacity=op, tween=tw) for f, sc, op, tw in st]
-                tracks = {"popup_panel": track(panels[pk], cy)}
+                def track(display, y, x=0.0):
+                    return [key(f, display, x * sc, y * sc, 0, sc, opacity=op, tween=tw) for f, sc, op, tw in st]
+                tracks = {bone: track(part, cy + py, px) for bone, part, px, py in panels[pk]}
                 if wf:
                     tracks["popup_words"] = track(wf, 0)
                 if hf:
