@@ -74,12 +74,12 @@ bool isReadableBoard(const std::string& text) {
 /// Holds what was read to what a game can be in. False when nothing of it can be resumed.
 bool checkSavedGame(SavedGame& saved) {
     for (int* value : {&saved.bonusCount, &saved.buyStepCount, &saved.comboCount, &saved.scorePrev, &saved.score,
-                       &saved.totalStepPrev})
+                       &saved.totalStep, &saved.totalStepPrev})
         *value = std::max(0, *value);
     for (int& count : saved.itemUseCount)
         count = std::max(0, count);
     saved.dropStepCount = std::clamp(saved.dropStepCount, 0, 5);
-    // Steps may be 0 or below: that is a game out of steps, which the resume turns into the offer.
+    // No steps left is a game out of steps, which the resume turns into the bonus offer.
     if (!isKnownStatus(saved.status)) return false;
     // A finished game keeps its numbers; a game still to be played needs its board.
     if (saved.status != GAME_STATUS_OVER && !isReadableBoard(saved.board)) return false;
@@ -90,7 +90,7 @@ bool checkSavedGame(SavedGame& saved) {
     for (size_t j = 0; j < saved.historyData.size(); ++j) {
         if (!isReadableBoard(saved.historyData[j])) continue;
         kept.historyScore.push_back(std::max(0, saved.historyScore[j]));
-        kept.historyTotalStep.push_back(saved.historyTotalStep[j]);
+        kept.historyTotalStep.push_back(std::max(0, saved.historyTotalStep[j]));
         kept.historyData.push_back(saved.historyData[j]);
     }
     saved = std::move(kept);

@@ -150,6 +150,26 @@ struct DropRule {
 const DropRule DROP_TARGETS[] = {{0, {5, 0}}, {2, {4, 3}}, {3, {4, 4}}};
 constexpr int LAST_SCRIPT_STEP = 10;
 
+/// The finger hint of each step; the moves it shows are the ones the tables above admit.
+const std::vector<TutorialHint>& hints() {
+    using H = TutorialHint;
+    static const std::vector<TutorialHint> table = {
+        /* 0 */ {H::DRAG, {{3, 5}, {5, 0}}},
+        /* 1 */ {H::DRAG, {{4, 0}, {5, 0}}},
+        /* 2 */ {H::DRAG, {{7, 2}, {4, 3}}},
+        /* 3 */ {H::DRAG, {{2, 4}, {4, 4}}},
+        /* 4 */ {H::DRAG, {{1, 3}, {4, 3}}},
+        /* 5 */ {H::TRACED_PATH, {{0, 1}, {0, 3}, {3, 3}, {3, 0}}},
+        /* 6 */ {H::DRAG, {{6, 4}, {6, 5}}},
+        /* 7 */ {H::ITEM, {{2, 2}}, ITEM_TYPE_LEVEL_UP, PIECE_COLOR_NONE},
+        /* 8 */ {H::ITEM, {{6, 5}}, ITEM_TYPE_DNA, PIECE_COLOR_GREEN},
+        /* 9 */ {H::SKIP, {}},
+        /* 10 */ {H::NONE, {}},
+        /* 11 */ {H::NONE, {}},
+    };
+    return table;
+}
+
 PiecePtr makeScriptPiece(const ScriptPiece& entry) {
     switch (entry.kind) {
     case 'G':
@@ -228,6 +248,12 @@ void TutorialManager::putPieceInBoard(int row, int col, const PiecePtr& piece, b
         hiddenBoard->putPiece(row, col, copy);
         if (hiddenBoardView) hiddenBoardView->putPiece(row, col, copy, false);
     }
+}
+
+const TutorialHint& TutorialManager::getTutorialHint(int step) {
+    static const TutorialHint none;
+    if (step < 0 || step >= static_cast<int>(hints().size())) return none;
+    return hints()[step];
 }
 
 bool TutorialManager::onTouchBegan(eng::Vec2 world) {

@@ -9,7 +9,24 @@
 
 #include "Rules/PuzzleGame.h"
 
+#include <vector>
+
 class GameManager;
+
+/// What the finger shows the player at a script step.
+struct TutorialHint {
+    enum Kind {
+        NONE,        ///< no finger
+        DRAG,        ///< drag from cells[0] to cells[1]
+        TRACED_PATH, ///< drag along every cell of `cells`, in order
+        ITEM,        ///< open the item bar, then drag the item of `item` and `color` onto cells[0]
+        SKIP,        ///< press the skip-step button, then confirm
+    };
+    Kind kind = NONE;
+    std::vector<Cell> cells;
+    GameConstant::ItemType item = GameConstant::ITEM_TYPE_NONE;
+    GameConstant::PieceColor color = GameConstant::PIECE_COLOR_NONE;
+};
 
 class TutorialManager : public PuzzleGame {
 public:
@@ -34,6 +51,8 @@ public:
     void startGame();
     /// Makes `step` the current script step and lays out its pieces.
     void setupTutorial(int step);
+    /// The finger hint of a script step (0 to 11); NONE for any other.
+    static const TutorialHint& getTutorialHint(int step);
     /// Puts a piece on the visible board and view; on the mask board as a copy, or as a stone
     /// when `masked`.
     void putPieceInBoard(int row, int col, const PiecePtr& piece, bool masked);

@@ -11,9 +11,21 @@ struct Language {
     int code;
 };
 
-constexpr Language LANGUAGES[] = {
-    {"en", LANGUAGE_ENGLISH},    {"ja", LANGUAGE_JAPANESE}, {"zh", LANGUAGE_CHINESE},
-    {"cn", LANGUAGE_CHINESE_CN}, {"fr", LANGUAGE_FRENCH},
+// What --language takes.
+constexpr Language OPTION_LANGUAGES[] = {
+    {"en", eng::Language::English},
+    {"ja", eng::Language::Japanese},
+    {"zh", eng::Language::ChineseTraditional},
+    {"cn", eng::Language::ChineseSimplified},
+    {"fr", eng::Language::French},
+};
+
+// Locale languages the engine has a code for; Chinese is told apart by country.
+constexpr Language LOCALE_LANGUAGES[] = {
+    {"en", eng::Language::English},   {"fr", eng::Language::French},     {"it", eng::Language::Italian},
+    {"de", eng::Language::German},    {"es", eng::Language::Spanish},    {"nl", eng::Language::Dutch},
+    {"ru", eng::Language::Russian},   {"ko", eng::Language::Korean},     {"ja", eng::Language::Japanese},
+    {"hu", eng::Language::Hungarian}, {"pt", eng::Language::Portuguese}, {"ar", eng::Language::Arabic},
 };
 
 constexpr int MAX_FRAME_SIDE = 16384;
@@ -38,7 +50,7 @@ Environment processEnvironment() {
 }
 
 int languageCodeForName(const std::string& name) {
-    for (const Language& l : LANGUAGES)
+    for (const Language& l : OPTION_LANGUAGES)
         if (name == l.name) return l.code;
     return -1;
 }
@@ -58,13 +70,14 @@ std::pair<std::string, int> languageFromLocale(const Environment& env) {
     const auto underscore = locale.find('_');
     if (underscore != std::string::npos)
         country = locale.substr(underscore + 1, locale.find_first_of(".@", underscore) - underscore - 1);
-    if (language == "ja") return {"ja", LANGUAGE_JAPANESE};
     if (language == "zh") {
-        if (country == "CN" || country == "SG") return {"cn", LANGUAGE_CHINESE_CN};
-        return {"zh", LANGUAGE_CHINESE};
+        // Simplified script where it is the norm; Taiwan, Hong Kong and Macau write traditional.
+        if (country == "CN" || country == "SG") return {"cn", eng::Language::ChineseSimplified};
+        return {"zh", eng::Language::ChineseTraditional};
     }
-    if (language == "fr") return {"fr", LANGUAGE_FRENCH};
-    return {"en", LANGUAGE_ENGLISH};
+    for (const Language& l : LOCALE_LANGUAGES)
+        if (language == l.name) return {l.name, l.code};
+    return {"en", eng::Language::English};
 }
 
 std::string defaultDataDir(const Environment& env) {

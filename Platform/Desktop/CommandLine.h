@@ -3,30 +3,27 @@
 //   --help               prints the usage and exits
 //   --version            prints the version and exits
 //   --language CODE      en, ja, zh (Chinese outside mainland China), cn (mainland China) or fr;
-//                        otherwise the locale's language (LC_ALL, then LC_MESSAGES, then LANG)
+//                        otherwise the locale's language (LC_ALL, then LC_MESSAGES, then LANG),
+//                        English when the engine has no code for it
 //   --frame WxH          the screen size the game lays itself out for, in pixels (default 640x1024)
 //   --data DIR           the data folder (default $XDG_DATA_HOME/qorvane, or ~/.local/share/qorvane)
 //
 // Each option takes its value as the next argument or after "=".
 #pragma once
 
+#include "Engine/App/Application.h"
+
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace desktop {
-
-/// The engine's device-language codes that the desktop can choose.
-constexpr int LANGUAGE_ENGLISH = 0;
-constexpr int LANGUAGE_CHINESE = 1;    // Chinese, outside mainland China
-constexpr int LANGUAGE_CHINESE_CN = 2; // Chinese, mainland China
-constexpr int LANGUAGE_FRENCH = 3;
-constexpr int LANGUAGE_JAPANESE = 10;
 
 struct Options {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
     std::string error; // one line, for Action::Error
-    int languageCode = LANGUAGE_ENGLISH;
+    int languageCode = eng::Language::English;
     std::string languageName = "en";
     int frameWidth = 640;
     int frameHeight = 1024;
@@ -44,7 +41,8 @@ Options parseCommandLine(int argc, const char* const* argv, const Environment& e
 std::string usageText(const std::string& program);
 /// The language code of a --language value, or -1 when it is not one of the five.
 int languageCodeForName(const std::string& name);
-/// The language (name and code) of the locale in the environment; English when it names none of ours.
+/// The language of the locale in the environment: its two-letter name ("cn" for mainland Chinese)
+/// and the engine's code; English when the engine has no code for it.
 std::pair<std::string, int> languageFromLocale(const Environment& env);
 /// The default data folder for that environment, or "" when neither XDG_DATA_HOME nor HOME is usable.
 std::string defaultDataDir(const Environment& env);

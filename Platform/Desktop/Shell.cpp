@@ -3,17 +3,28 @@
 #include "Desktop/InstanceLock.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Files/FileUtils.h"
+#include "Engine/Input/EventListener.h"
+#include "Engine/Render/SpriteFrame.h"
+#include "Engine/Render/Texture.h"
+#include "Engine/Scene/Director.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <thread>
+
+extern char** environ;
 
 namespace desktop {
 namespace {
@@ -46,37 +57,9 @@ void watchStopSignals() {
     });
 }
 
-// Lifecycle lines in the log tell a player's bug report where the game was.
-class LoggingEvents final : public WindowEvents {
-public:
-    explicit LoggingEvents(WindowEvents& app) : app_(app) {}
-    void touchBegan(int id, eng::Vec2 p) override { app_.touchBegan(id, p); }
-    void touchMoved(int id, eng::Vec2 p) override { app_.touchMoved(id, p); }
-    void touchEnded(int id, eng::Vec2 p) override { app_.touchEnded(id, p); }
-    void touchCancelled(int id, eng::Vec2 p) override { app_.touchCancelled(id, p); }
-    void keyPressed(int key) override { app_.keyPressed(key); }
-    void enterBackground() override {
-        eng::logLine("Shell: background");
-        app_.enterBackground();
-    }
-    void enterForeground() override {
-        eng::logLine("Shell: foreground");
-        app_.enterForeground();
-    }
-    void quit() override {
-        eng::logLine("Shell: quit");
-        app_.quit();
-    }
-
-private:
-    WindowEvents& app_;
-};
-
-void runLoop(Window& window, ShellApp& app) {
+void runLoop(Window& window, eng::Application& app) {
     using clock = std::chrono::steady_clock;
-    LoggingEvents events(app);
-    const auto interval = std::chrono::duration_cast<clock::duration>(
-        std::chrono::duration<double>(app.frameInterval() > 0 ? app.frameInterval() : 1.0 / 60));
+    ApplicationEvents events(app);
     auto next = clock::now();
     while (!window.closed()) {
         if (stopRequested) {
@@ -98,14 +81,91 @@ void runLoop(Window& window, ShellApp& app) {
             window.waitEvents(events, static_cast<int>(std::max<long long>(wait, 1)));
             continue;
         }
-        app.frame();
-        window.swapBuffers();
-        next += interval;
-        if (next < now) next = now + interval; // after a stall, go on from now instead of racing
+        // A stopped frame loop draws nothing, so there is no new picture to show either.
+        if (eng::Director::instance().isAnimating()) {
+            app.frame();
+            window.swapBuffers();
+        }
+        const double seconds = app.animationInterval() > 0 ? app.animationInterval() : 1.0 / 60;
+        next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+        if (next < now) next = now; // after a stall, go on from now instead of racing to catch up
     }
 }
 
+void showMessageBox(Window& window, const std::string& title, const std::string& message) {
+    if (window.offscreen() ||
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), nullptr) != 0)
+        eng::logf("Message: %s: %s", title.c_str(), message.c_str());
+}
+
 } // namespace
+
+int engineKeyCode(int sdlKey) {
+    switch (sdlKey) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return static_cast<int>(eng::KeyCode::Back);
+    case SDLK_MENU:
+    case SDLK_APPLICATION:
+        return static_cast<int>(eng::KeyCode::Menu);
+    default:
+        return -1;
+    }
+}
+
+void ApplicationEvents::keyPressed(int key) {
+    const int code = engineKeyCode(key);
+    if (code >= 0) app_.keyPressed(code);
+}
+
+void ApplicationEvents::enterBackground() {
+    eng::logLine("Shell: background");
+    app_.enterBackground();
+}
+
+void ApplicationEvents::enterForeground() {
+    eng::logLine("Shell: foreground");
+    app_.enterForeground();
+}
+
+void ApplicationEvents::quit() {
+    eng::logLine("Shell: quit");
+}
+
+bool isOpenableUrl(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
+    for (const unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return url.size() > 8;
+}
+
+bool openInBrowser(const std::string& url) {
+    if (!isOpenableUrl(url)) {
+        eng::logf("Shell: openURL refused [%s]", url.c_str());
+        return false;
+    }
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // The browser starts without the shell's blocked signals.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "xdg-open", &actions, &attr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        eng::logf("Shell: openURL cannot start xdg-open: %s", std::strerror(rc));
+        return false;
+    }
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach(); // reap it whenever it ends
+    return true;
+}
 
 std::string executablePath() {
     std::error_code ec;
@@ -121,7 +181,7 @@ std::string findAssetsDir(const std::string& executable, const std::string& fall
     return beside.string();
 }
 
-int runShell(int argc, const char* const* argv, const ShellAppFactory& makeApp) {
+int runShell(int argc, const char* const* argv, const ApplicationFactory& makeApp) {
     watchStopSignals();
     const std::string program = argc > 0 && argv[0] ? fs::path(argv[0]).filename().string() : "qorvane";
     const Options options = parseCommandLine(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0), processEnvironment());
@@ -159,18 +219,43 @@ int runShell(int argc, const char* const* argv, const ShellAppFactory& makeApp) 
     eng::FileUtils::instance().setAssetsRoot(paths.assetsDir);
     eng::FileUtils::instance().setWritablePath(paths.dataDir);
 
+    auto app = makeApp(paths);
+    app->setLanguageCode(options.languageCode);
+    const eng::GLContextAttributes gl = app->glContextAttributes();
     WindowConfig config;
     config.frame = {float(options.frameWidth), float(options.frameHeight)};
     config.iconPath = (fs::path(paths.assetsDir) / "icon.png").string();
-    const auto window = Window::open(config, &error);
+    config.redBits = gl.redBits;
+    config.greenBits = gl.greenBits;
+    config.blueBits = gl.blueBits;
+    config.alphaBits = gl.alphaBits;
+    config.depthBits = gl.depthBits;
+    config.stencilBits = gl.stencilBits;
+    auto window = Window::open(config, &error);
     if (!window) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 1;
     }
-    const auto app = makeApp(paths);
-    app->start(*window, options);
-    runLoop(*window, *app);
-    return 0;
+    app->setOpenUrlHandler(openInBrowser);
+    Window& view = *window;
+    app->setMessageBoxHandler(
+        [&view](const std::string& title, const std::string& message) { showMessageBox(view, title, message); });
+
+    int status = 0;
+    if (app->start(*window)) {
+        runLoop(*window, *app);
+    } else {
+        std::fprintf(stderr, "%s: the game could not start\n", program.c_str());
+        status = 1;
+    }
+    // Scenes end and GL objects go while the application and its context still exist.
+    eng::Director::instance().reset();
+    eng::Director::instance().setView(nullptr);
+    eng::SpriteFrameCache::instance().clear();
+    eng::TextureCache::instance().clear();
+    app.reset();
+    window.reset();
+    return status;
 }
 
 } // namespace desktop

@@ -1,7 +1,7 @@
 // The desktop shell: reads the command line, takes the data folder's lock, opens the window and
 // runs the frame loop, feeding the window's events to the application.
 //
-// The loop draws at the application's frame interval and sleeps in the event queue between
+// The loop draws at the application's animation interval and sleeps in the event queue between
 // frames. In the background it blocks in the event queue and draws nothing, so a minimised game
 // uses no CPU. SIGINT and SIGTERM close the game as the window's close button does: "background"
 // (unless already there), then exit with status 0.
@@ -9,6 +9,7 @@
 
 #include "Desktop/CommandLine.h"
 #include "Desktop/Window.h"
+#include "Engine/App/Application.h"
 
 #include <functional>
 #include <memory>
@@ -16,29 +17,50 @@
 
 namespace desktop {
 
-/// What the shell runs: the window's events, plus start and one frame.
-class ShellApp : public WindowEvents {
-public:
-    /// Called once, with the window open and its context current, before the first frame.
-    virtual void start(Window& window, const Options& options) = 0;
-    /// Updates and draws one frame into the window; the shell then shows it.
-    virtual void frame() = 0;
-    /// Seconds between frames.
-    virtual double frameInterval() const { return 1.0 / 60; }
-};
-
-/// Everything the application needs to know about where it runs.
+/// Where the game runs: set on the engine's files before the application is made.
 struct ShellPaths {
     std::string assetsDir; // packaged resources
     std::string dataDir;   // saved game and settings
 };
 
-using ShellAppFactory = std::function<std::unique_ptr<ShellApp>(const ShellPaths& paths)>;
+/// Makes the one application object. The window does not exist yet: the shell asks the
+/// application which GL context it wants, then opens the window and starts it.
+using ApplicationFactory = std::function<std::unique_ptr<eng::Application>(const ShellPaths& paths)>;
 
 /// Runs the game; returns the process's exit status. Prints one line to standard error and returns
 /// non-zero for a bad option, a missing display, a data folder that cannot be made or one that
-/// another copy of the game holds.
-int runShell(int argc, const char* const* argv, const ShellAppFactory& makeApp);
+/// another copy of the game holds, or a game that fails to launch.
+int runShell(int argc, const char* const* argv, const ApplicationFactory& makeApp);
+
+/// The window's events as the application's: touches and lifecycle as they are, a key as the
+/// engine's key code (Escape and the back key are Back, the menu keys Menu, others are dropped),
+/// and a line in the log for each lifecycle event.
+class ApplicationEvents final : public WindowEvents {
+public:
+    explicit ApplicationEvents(eng::Application& app) : app_(app) {}
+    void touchBegan(int id, eng::Vec2 point) override { app_.touchBegan(id, point); }
+    void touchMoved(int id, eng::Vec2 point) override { app_.touchMoved(id, point); }
+    void touchEnded(int id, eng::Vec2 point) override { app_.touchEnded(id, point); }
+    void touchCancelled(int id, eng::Vec2 point) override { app_.touchCancelled(id, point); }
+    void keyPressed(int key) override;
+    void enterBackground() override;
+    void enterForeground() override;
+    void quit() override;
+
+private:
+    eng::Application& app_;
+};
+
+/// The engine's key code for an SDL key (Escape and the back key are Back, the menu keys Menu),
+/// or -1 for a key the game does not hear.
+int engineKeyCode(int sdlKey);
+
+/// Opens an http or https address in the desktop's browser (xdg-open, run directly, not through
+/// a shell). Any other address, or one with spaces or control characters, is refused. True when
+/// the browser was started.
+bool openInBrowser(const std::string& url);
+/// True for an address openInBrowser() would pass on.
+bool isOpenableUrl(const std::string& url);
 
 /// The packaged resources: "assets" beside the executable, else `fallback` (the build's own
 /// assets folder) when that exists, else "assets" beside the executable all the same.

@@ -83,8 +83,9 @@ Inputs bakeMusic(const fs::path& score, const fs::path& outMp3, const fs::path& 
     if (!fs::exists(midi)) throw Error(score, "abc2midi wrote no MIDI file: " + said);
 
     const fs::path rendered = scratch.path() / "rendered.wav", shaped = scratch.path() / "shaped.wav";
-    run({"fluidsynth", "-n", "-i", "-q", "-r", std::to_string(SAMPLE_RATE), "-g", "0.5", "-F", rendered.string(),
-         soundFont.string(), midi.string()},
+    // No chorus: its sweep runs freely and would not repeat with the loop.
+    run({"fluidsynth", "-n", "-i", "-q", "-C", "0", "-r", std::to_string(SAMPLE_RATE), "-g", "0.5", "-F",
+         rendered.string(), soundFont.string(), midi.string()},
         score);
     std::vector<std::string> sox{"sox", rendered.string(), shaped.string()};
     if (loopSeconds > 0) {

@@ -71,14 +71,17 @@ void ActionManager::update(float dt) {
     // of due time across nodes; between cuts every action advances in order of starting.
     double remaining = std::max(0.0f, dt);
     for (int cut = 0; cut < 100000; ++cut) {
-        const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+        // Actions started during this cut join at the end and step from the next cut on.
+        const size_t count = entries_.size();
         double slice = remaining;
-        for (const auto& e : snapshot) {
+        for (size_t i = 0; i < count; ++i) {
+            const Entry* e = entries_[i].get();
             if (e->removed || e->paused) continue;
             const double next = e->action->nextEventAfter(e->action->elapsed());
             if (next != Action::kNever) slice = std::min(slice, std::max(0.0, next - e->action->elapsed()));
         }
-        for (const auto& e : snapshot) {
+        for (size_t i = 0; i < count && i < entries_.size(); ++i) {
+            const std::shared_ptr<Entry> e = entries_[i];
             if (e->removed || e->paused) continue;
             const std::shared_ptr<Node> keep = e->owner.lock(); // alive until its step ends
             if (!keep) {

@@ -62,8 +62,8 @@ bool Application::start(GLView& view) {
     return applicationDidFinishLaunching();
 }
 
-void Application::frame() {
-    Director::instance().drawScene();
+void Application::frame(bool draw) {
+    Director::instance().stepFrame(draw);
 }
 
 Vec2 Application::toDesign(Vec2 windowPoint) const {

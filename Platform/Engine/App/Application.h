@@ -70,6 +70,9 @@ public:
     /// The device language (see Language), as set by the platform; English until then.
     int languageCode() const { return language_; }
     void setLanguageCode(int code) { language_ = code; }
+    /// The screen's density in dots per inch, as set by the platform (160 until then).
+    float screenDpi() const { return dpi_; }
+    void setScreenDpi(float dpi) { dpi_ = dpi > 0 ? dpi : 160; }
     /// Opens an address in the platform's browser; false when there is no handler or it failed.
     bool openURL(const std::string& url);
     /// Shows a message box with a title and a message (logged when the platform has none).
@@ -89,8 +92,9 @@ public:
 
     /// Installs `view` on the director and runs the launch hook. Returns the hook's answer.
     bool start(GLView& view);
-    /// One frame on the current clock (nothing while the frame loop is stopped).
-    void frame();
+    /// One frame on the current clock (nothing while the frame loop is stopped). Without
+    /// `draw` the frame is not drawn, unless a screenshot asks for it.
+    void frame(bool draw = true);
     /// Touches at drawable pixels (origin top left); the view turns them into design points.
     void touchBegan(int id, Vec2 windowPoint);
     void touchMoved(int id, Vec2 windowPoint);
@@ -110,6 +114,7 @@ private:
     GLView* view_ = nullptr;
     int language_ = Language::English;
     bool background_ = false;
+    float dpi_ = 160;
     std::function<bool(const std::string&)> openUrl_;
     std::function<void(const std::string&, const std::string&)> messageBox_;
 };

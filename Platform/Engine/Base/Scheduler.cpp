@@ -82,8 +82,9 @@ void Scheduler::clear() {
 }
 
 void Scheduler::update(float dt) {
-    // Work on a copy so callbacks may schedule and unschedule freely; new entries start next frame.
-    const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+    // Entries added by a callback join at the end and start next frame; removed ones are only
+    // marked, so the list is walked by index without copying it.
+    const size_t count = entries_.size();
     auto run = [](Entry& e, float arg) {
         std::shared_ptr<void> keep;
         if (e.tracked) {
@@ -93,12 +94,13 @@ void Scheduler::update(float dt) {
                 return false;
             }
         }
-        const Callback callback = e.callback; // the callback may replace itself
-        callback(arg);
+        // A callback that replaces itself creates a new entry; this one stays alive until it returns.
+        e.callback(arg);
         return true;
     };
     for (const bool updates : {true, false}) {
-        for (const auto& entry : snapshot) {
+        for (size_t i = 0; i < count && i < entries_.size(); ++i) {
+            const std::shared_ptr<Entry> entry = entries_[i];
             Entry& e = *entry;
             if (e.removed || e.paused || e.isUpdate != updates) continue;
             if (e.isUpdate) {

@@ -12,6 +12,25 @@ Layer::Layer() {
     setContentSize(Director::instance().designSize());
 }
 
+std::shared_ptr<EventListenerTouchOneByOne> Layer::addTouchListener(bool swallow) {
+    auto l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(swallow);
+    l->onTouchBegan = [this](const Touch& t) { return onTouchBegan(t); };
+    l->onTouchMoved = [this](const Touch& t) { onTouchMoved(t); };
+    l->onTouchEnded = [this](const Touch& t) { onTouchEnded(t); };
+    l->onTouchCancelled = [this](const Touch& t) { onTouchCancelled(t); };
+    addEventListener(l);
+    return l;
+}
+
+std::shared_ptr<EventListenerKeyboard> Layer::addKeyboardListener() {
+    auto l = EventListenerKeyboard::create();
+    l->onKeyPressed = [this](int key) { onKeyPressed(key); };
+    l->onKeyReleased = [this](int key) { onKeyReleased(key); };
+    addEventListener(l);
+    return l;
+}
+
 std::shared_ptr<LayerColor> LayerColor::create(Color4B color) {
     const Size s = Director::instance().designSize();
     return create(color, s.width, s.height);

@@ -102,6 +102,8 @@ void Director::updateFrame() {
     if (zeroNextDelta_) {
         dt_ = 0;
         zeroNextDelta_ = false;
+        fpsWindowStart_ = now; // the pause does not count against the rate
+        fpsWindowFrames_ = 0;
     } else {
         dt_ = static_cast<float>(std::max(0.0, now - lastTime_));
     }
@@ -119,15 +121,13 @@ void Director::updateFrame() {
         stats_.fps = static_cast<float>(fpsWindowFrames_ / (now - fpsWindowStart_));
         fpsWindowStart_ = now;
         fpsWindowFrames_ = 0;
-        if (displayStats_)
-            logf("Director: %.1f fps, %d draw calls, %d quads", stats_.fps, stats_.drawCalls, stats_.quads);
     }
 }
 
-void Director::drawScene() {
+void Director::stepFrame(bool draw) {
     if (!animating_) return;
     updateFrame();
-    render();
+    if (draw || !screenshots_.empty()) render();
 }
 
 void Director::stopAnimation() {

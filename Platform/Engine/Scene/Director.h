@@ -68,8 +68,11 @@ public:
     Size designSize() const;
 
     /// One whole frame: steps 1 to 4 above. Does nothing while the animation is stopped.
-    void drawScene();
-    /// Steps 1 to 3 without drawing.
+    void drawScene() { stepFrame(true); }
+    /// One frame, drawn only when `draw` is true or a screenshot waits for it. Does nothing while
+    /// the animation is stopped.
+    void stepFrame(bool draw);
+    /// Steps 1 to 3 without drawing, even while the animation is stopped.
     void updateFrame();
     /// Stops and restarts the frame loop; the first frame after a restart has dt 0.
     void stopAnimation();
@@ -81,7 +84,7 @@ public:
     /// The dt of the last frame, seconds.
     float deltaTime() const { return dt_; }
 
-    /// Whether to show the frame statistics on screen (logged once a second when on).
+    /// Whether to show the frame statistics in the bottom-left corner of the screen.
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     const DirectorStats& stats() const { return stats_; }
@@ -101,6 +104,7 @@ private:
     ~Director();
     void setNextScene();
     void render();
+    void drawStats();
 
     std::vector<std::shared_ptr<Scene>> stack_;
     std::shared_ptr<Scene> running_;
@@ -116,6 +120,7 @@ private:
     float dt_ = 0;
     double interval_ = 1.0 / 60;
     bool displayStats_ = false;
+    std::shared_ptr<Node> statsLabel_;
     DirectorStats stats_;
     double fpsWindowStart_ = 0;
     uint64_t fpsWindowFrames_ = 0;

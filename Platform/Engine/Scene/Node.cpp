@@ -41,7 +41,7 @@ void Node::addChild(std::shared_ptr<Node> child) {
 }
 
 void Node::addChild(std::shared_ptr<Node> child, int z, int tag) {
-    if (child) child->tag_ = tag;
+    if (child) child->setTag(tag);
     addChild(std::move(child), z);
 }
 
@@ -52,10 +52,15 @@ void Node::addChild(std::shared_ptr<Node> child, int z, const std::string& name)
 
 void Node::addChild(std::shared_ptr<Node> child, int z) {
     if (!child) return;
-    if (child->parent_ || child.get() == this) {
+    if (child->parent_) {
         logf("Node: child already has a parent; not added");
         return;
     }
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == child.get()) {
+            logf("Node: a node cannot be added below itself; not added");
+            return;
+        }
     insertChild(child, z);
     if (running_) {
         child->onEnter();
@@ -125,7 +130,7 @@ void Node::removeFromParent(bool cleanup) {
 
 std::shared_ptr<Node> Node::childByTag(int tag) const {
     for (const auto& c : children())
-        if (c->tag_ == tag) return c;
+        if (c->tag() == tag) return c;
     return nullptr;
 }
 
@@ -248,15 +253,11 @@ void Node::visit(Renderer& renderer, const Affine& parentWorld, const DrawContex
 }
 
 void Node::visitChildren(Renderer& renderer, const Affine& world, const DrawContext& own, bool drawSelf) {
-    sortChildren();
-    const auto children = children_; // alive until the walk ends, whatever a draw does
     const DrawContext passed = childContext(own, own);
-    size_t i = 0;
-    for (; i < children.size() && children[i]->z_ < 0; ++i)
-        children[i]->visit(renderer, world, passed);
-    if (drawSelf) draw(renderer, world, own);
-    for (; i < children.size(); ++i)
-        children[i]->visit(renderer, world, passed);
+    inDrawingOrder([&](Node& child) { child.visit(renderer, world, passed); },
+                   [&] {
+                       if (drawSelf) draw(renderer, world, own);
+                   });
 }
 
 void Node::walkVisible(const VisitFn& fn, const Affine& parentWorld, const DrawContext& parentContext) {
@@ -264,15 +265,11 @@ void Node::walkVisible(const VisitFn& fn, const Affine& parentWorld, const DrawC
     const Affine world = parentWorld * nodeToParentTransform();
     const DrawContext own = ownContext(parentContext);
     if (own.opacity == 0 && cascadeOpacity_) return;
-    sortChildren();
-    const auto children = children_;
     const DrawContext passed = childContext(own, own);
-    size_t i = 0;
-    for (; i < children.size() && children[i]->z_ < 0; ++i)
-        children[i]->walkVisible(fn, world, passed);
-    if (own.opacity > 0) fn(*this, world, own);
-    for (; i < children.size(); ++i)
-        children[i]->walkVisible(fn, world, passed);
+    inDrawingOrder([&](Node& child) { child.walkVisible(fn, world, passed); },
+                   [&] {
+                       if (own.opacity > 0) fn(*this, world, own);
+                   });
 }
 
 // ---- Lifecycle ------------------------------------------------------------------------------

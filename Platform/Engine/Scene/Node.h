@@ -47,8 +47,9 @@ public:
 
     // ---- Children ---------------------------------------------------------------------------
 
-    /// Adds a child at z 0 (or the given z), with an optional tag or name. A child that already
-    /// has a parent is left where it is (and an error is logged). If this node is running, the
+    /// Adds a child at its own z (or the given z), with an optional tag or name. A child that
+    /// already has a parent, or that is this node or one of its ancestors, is left where it is
+    /// (and an error is logged). If this node is running, the
     /// child enters at once.
     void addChild(std::shared_ptr<Node> child);
     void addChild(std::shared_ptr<Node> child, int z);
@@ -74,8 +75,9 @@ public:
 
     void setLocalZOrder(int z);
     int localZOrder() const { return z_; }
-    void setTag(int tag) { tag_ = tag; }
-    int tag() const { return tag_; }
+    /// An integer the owner chooses (-1 by default); derived nodes may keep it elsewhere.
+    virtual void setTag(int tag) { tag_ = tag; }
+    virtual int tag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& name() const { return name_; }
 
@@ -219,6 +221,22 @@ protected:
     void markOrderDirty() { orderDirty_ = true; }
     /// Visits children in order, calling `self` between the negative and the other children.
     void visitChildren(Renderer& renderer, const Affine& world, const DrawContext& context, bool drawSelf);
+    /// Walks the children in drawing order: `child(node)` for those with negative z, then
+    /// `own()`, then `child(node)` for the rest. Each child is held while it is walked, and the
+    /// list is not copied, so a frame at rest allocates nothing.
+    template <typename Child, typename Own> void inDrawingOrder(Child&& child, Own&& own) {
+        sortChildren();
+        size_t i = 0;
+        for (; i < children_.size() && children_[i]->z_ < 0; ++i) {
+            const std::shared_ptr<Node> keep = children_[i];
+            child(*keep);
+        }
+        own();
+        for (; i < children_.size(); ++i) {
+            const std::shared_ptr<Node> keep = children_[i];
+            child(*keep);
+        }
+    }
     /// The context this node hands to its children.
     DrawContext childContext(const DrawContext& own, const DrawContext& parent) const;
     /// The context this node draws itself with.

@@ -322,3 +322,20 @@ TEST(GameManagerEnd, FinalScoreBonusAndAnEmptyBoard) {
     EXPECT_EQ(s.game->getCoin(), 5);
     EXPECT_EQ(s.game->getPlayerLevelManager()->getTotalScore(), level8 + 1100000);
 }
+
+TEST(GameManagerHistory, StepsBoughtWhenOutOfStepsSurviveAMoveAndAnUndo) {
+    MemoryStorage store;
+    writeSavedGame(store, {{"G1 . . . . ."}, 0, GAME_STATUS_OUT_OF_MOVES, 0, 0, 0, 50});
+    Session s(store);
+    s.resume();
+    s.game->buyStep();
+    s.game->setGameStatus(GAME_STATUS_PLAYING);
+    EXPECT_FALSE(s.drag({0, 0}, {4, 4}));
+    EXPECT_EQ(s.game->getTotalStep(), 29);
+    s.game->buyUndo();
+    EXPECT_EQ(s.game->getTotalStep(), 30);
+    for (int i = 0; i < 30; ++i)
+        s.game->skipStepByOne();
+    EXPECT_EQ(s.game->getTotalStep(), 0);
+    EXPECT_EQ(s.game->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+}

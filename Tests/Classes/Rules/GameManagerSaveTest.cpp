@@ -119,16 +119,21 @@ TEST(GameManagerSave, DamagedValuesAreHeldToWhatAGameCanBe) {
              EXPECT_EQ(s.game->getHighestScore(), 0);
              EXPECT_TRUE(s.game->canShowBonus());
          }},
+        {"negative steps are none left",
+         {{"KEY_BOARD_TOTAL_STEP", "-4"}},
+         false,
+         [](Session& s) {
+             EXPECT_EQ(s.game->getTotalStep(), 0);
+             EXPECT_EQ(s.game->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+         }},
         {"drop counter held to 0..5",
          {{"KEY_BOARD_DROP_STEP_COUNT", "9"}},
          true,
          [](Session& s) { EXPECT_EQ(s.game->getDropStepCount(), 5); }},
-        {"history count held to 10",
+        {"history records without a board are dropped",
          {{"KEY_BOARD_HISTORY_RECORD_COUNT", "50"}},
          true,
-         [&board](Session& s) {
-             EXPECT_EQ(s.game->getHistoryCount(), 0); // the ten records read have no board
-         }},
+         [](Session& s) { EXPECT_EQ(s.game->getHistoryCount(), 0); }},
         {"a bad entry leaves its cell empty",
          {{"KEY_BOARD_CURR_DATA_STRING", badEntry}},
          true,
@@ -253,7 +258,16 @@ TEST(GameManagerFinalScoring, InterruptionsGiveTheSameResult) {
         s.game->update(0.0f);
         for (int i = 1; i < counted; ++i)
             s.game->update(0.15f);
-        s.game->saveData();
+        s.game->saveData(); // the game goes to the background here
+        {
+            // ... and is killed there: a restart counts the board again from its start.
+            MemoryStorage copy;
+            copy.restoreTo(store.values());
+            Session restarted(copy);
+            restarted.resume();
+            finish(restarted);
+            EXPECT_EQ(outcomeOf(restarted), expected) << "killed after " << counted;
+        }
         s.game->removeBoard();
         s.run(1.0); // the title scene keeps calling update
         EXPECT_EQ(s.game->getGameStatus(), GAME_STATUS_ENDING) << counted;

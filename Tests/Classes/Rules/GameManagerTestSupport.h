@@ -21,7 +21,7 @@ struct SavedState {
 };
 
 /// Writes a saved game as the game itself would have left it.
-inline void writeSavedGame(MemoryStorage& store, const SavedState& s) {
+inline void writeSavedGame(GameStorage& store, const SavedState& s) {
     BoardManager board;
     drawBoard(board, s.rows);
     store.saveText("KEY_BOARD_CURR_DATA_STRING", board.getDataString());
@@ -39,7 +39,7 @@ inline void writeSavedGame(MemoryStorage& store, const SavedState& s) {
 /// The game as the game scene runs it: built, shown on a view and resumed or dealt.
 class Session {
 public:
-    explicit Session(MemoryStorage& store, long* clock = nullptr) : store(store) {
+    explicit Session(GameStorage& store, long* clock = nullptr) : store(store) {
         GameServices services;
         services.submitScore = [this](const std::string& name, long value) { submitted.emplace_back(name, value); };
         services.retrieveRanking = [this](const std::string& name) { rankAsked.push_back(name); };
@@ -76,7 +76,7 @@ public:
     }
     std::string board() { return game->getBoardManager().getDataString(); }
 
-    MemoryStorage& store;
+    GameStorage& store;
     std::unique_ptr<GameManager> game;
     std::shared_ptr<FakeBoardView> view;
     std::vector<std::pair<std::string, long>> submitted;

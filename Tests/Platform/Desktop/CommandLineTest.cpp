@@ -30,17 +30,17 @@ TEST(CommandLineTest, DefaultsComeFromTheEnvironment) {
     EXPECT_EQ(o.frameHeight, 1024);
     EXPECT_EQ(o.dataDir, "/home/p/.local/share/qorvane");
     EXPECT_EQ(o.languageName, "ja");
-    EXPECT_EQ(o.languageCode, LANGUAGE_JAPANESE);
+    EXPECT_EQ(o.languageCode, eng::Language::Japanese);
 }
 
 TEST(CommandLineTest, OptionsTakeValuesEitherWay) {
     const Options o = parse({"--language", "cn", "--frame=1080x1920", "--data", "/tmp/x"});
     EXPECT_EQ(o.action, Options::Action::Run);
-    EXPECT_EQ(o.languageCode, LANGUAGE_CHINESE_CN);
+    EXPECT_EQ(o.languageCode, eng::Language::ChineseSimplified);
     EXPECT_EQ(o.frameWidth, 1080);
     EXPECT_EQ(o.frameHeight, 1920);
     EXPECT_EQ(o.dataDir, "/tmp/x");
-    EXPECT_EQ(parse({"--language=fr"}).languageCode, LANGUAGE_FRENCH);
+    EXPECT_EQ(parse({"--language=fr"}).languageCode, eng::Language::French);
 }
 
 TEST(CommandLineTest, HelpAndVersionWinOverTheRest) {
@@ -80,17 +80,19 @@ TEST(CommandLineTest, LocaleChoosesTheLanguage) {
         const char* name;
         int code;
     } cases[] = {
-        {{}, "en", LANGUAGE_ENGLISH},
-        {{{"LANG", "C"}}, "en", LANGUAGE_ENGLISH},
-        {{{"LANG", "de_DE.UTF-8"}}, "en", LANGUAGE_ENGLISH},
-        {{{"LANG", "ja_JP.UTF-8"}}, "ja", LANGUAGE_JAPANESE},
-        {{{"LANG", "zh_CN.UTF-8"}}, "cn", LANGUAGE_CHINESE_CN},
-        {{{"LANG", "zh_TW.UTF-8"}}, "zh", LANGUAGE_CHINESE},
-        {{{"LANG", "zh_HK"}}, "zh", LANGUAGE_CHINESE},
-        {{{"LANG", "fr_FR@euro"}}, "fr", LANGUAGE_FRENCH},
-        {{{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "fr_CA.UTF-8"}}, "fr", LANGUAGE_FRENCH},
-        {{{"LANG", "fr_FR"}, {"LC_MESSAGES", "zh_CN"}}, "cn", LANGUAGE_CHINESE_CN},
-        {{{"LANG", "ja_JP"}, {"LC_ALL", ""}}, "ja", LANGUAGE_JAPANESE}, // empty counts as unset
+        {{}, "en", eng::Language::English},
+        {{{"LANG", "C"}}, "en", eng::Language::English},
+        {{{"LANG", "de_DE.UTF-8"}}, "de", eng::Language::German},
+        {{{"LANG", "pt_BR.UTF-8"}}, "pt", eng::Language::Portuguese},
+        {{{"LANG", "sv_SE.UTF-8"}}, "en", eng::Language::English}, // no code for Swedish
+        {{{"LANG", "ja_JP.UTF-8"}}, "ja", eng::Language::Japanese},
+        {{{"LANG", "zh_CN.UTF-8"}}, "cn", eng::Language::ChineseSimplified},
+        {{{"LANG", "zh_TW.UTF-8"}}, "zh", eng::Language::ChineseTraditional},
+        {{{"LANG", "zh_HK"}}, "zh", eng::Language::ChineseTraditional},
+        {{{"LANG", "fr_FR@euro"}}, "fr", eng::Language::French},
+        {{{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "fr_CA.UTF-8"}}, "fr", eng::Language::French},
+        {{{"LANG", "fr_FR"}, {"LC_MESSAGES", "zh_CN"}}, "cn", eng::Language::ChineseSimplified},
+        {{{"LANG", "ja_JP"}, {"LC_ALL", ""}}, "ja", eng::Language::Japanese}, // empty counts as unset
     };
     for (const auto& c : cases) {
         FakeEnv env{c.vars};
@@ -99,7 +101,7 @@ TEST(CommandLineTest, LocaleChoosesTheLanguage) {
         EXPECT_EQ(code, c.code);
     }
     FakeEnv japanese{{{"HOME", "/h"}, {"LANG", "ja_JP"}}};
-    EXPECT_EQ(parse({"--language", "en"}, japanese).languageCode, LANGUAGE_ENGLISH); // the option wins
+    EXPECT_EQ(parse({"--language", "en"}, japanese).languageCode, eng::Language::English); // the option wins
 }
 
 TEST(CommandLineTest, DataFolderFollowsXdg) {

@@ -1,7 +1,9 @@
 #include "Desktop/Shell.h"
 #include "Desktop/InstanceLock.h"
+#include "Engine/Input/EventListener.h"
 #include "Platform/Desktop/GameProcess.h"
 
+#include <SDL.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +63,24 @@ TEST(ShellTest, HelpAndVersionPrintAndSucceed) {
     EXPECT_EQ(version.waitForExit(), 0);
     EXPECT_TRUE(std::regex_match(version.outputText(), std::regex("qorvane [0-9]+\\.[0-9]+\\.[0-9]+\n")))
         << version.outputText();
+}
+
+TEST(ShellTest, KeysMapToTheEnginesCodes) {
+    EXPECT_EQ(engineKeyCode(SDLK_ESCAPE), static_cast<int>(eng::KeyCode::Back));
+    EXPECT_EQ(engineKeyCode(SDLK_AC_BACK), static_cast<int>(eng::KeyCode::Back));
+    EXPECT_EQ(engineKeyCode(SDLK_MENU), static_cast<int>(eng::KeyCode::Menu));
+    EXPECT_EQ(engineKeyCode(SDLK_APPLICATION), static_cast<int>(eng::KeyCode::Menu));
+    EXPECT_EQ(engineKeyCode('a'), -1);
+    EXPECT_EQ(engineKeyCode(SDLK_RETURN), -1);
+}
+
+TEST(ShellTest, OnlyPlainWebAddressesGoToTheBrowser) {
+    for (const char* url : {"https://example.com/app?pn=x&l=en", "http://a.b/"})
+        EXPECT_TRUE(isOpenableUrl(url)) << url;
+    for (const char* url : {"", "https://", "file:///etc/passwd", "javascript:alert(1)", "--help",
+                            "https://a.b/ --new-window", "https://a.b/\nx", "ftp://a.b/", "HTTPS://a.b/"})
+        EXPECT_FALSE(isOpenableUrl(url)) << url;
+    EXPECT_FALSE(openInBrowser("file:///etc/passwd"));
 }
 
 class RunningGameTest : public ::testing::TestWithParam<int> {};

@@ -61,8 +61,17 @@ float rmsDb(const Decoded& d) {
     return static_cast<float>(10 * std::log10(sum / std::max<size_t>(1, d.samples.size())));
 }
 
+float rmsOf(const Decoded& d, size_t first, size_t count) {
+    double sum = 0;
+    for (size_t i = first * d.channels; i < (first + count) * d.channels; ++i)
+        sum += static_cast<double>(d.samples[i]) * d.samples[i];
+    return static_cast<float>(std::sqrt(sum / (count * d.channels)));
+}
+
 // How far the wave jumps from its last frame to its first, against how far it moves between
-// neighbouring frames anywhere else: a loop without a seam jumps no more than the music does.
+// neighbouring frames elsewhere: a click jumps far beyond what the music does (the codec's own
+// error at the file's ends allows a little more than the music's largest steps). And the sound
+// goes on across the loop point: no silence on either side of it.
 void expectSeamless(const Decoded& d, const std::string& name) {
     const size_t n = d.frames();
     ASSERT_GT(n, 1000u) << name;
@@ -73,8 +82,12 @@ void expectSeamless(const Decoded& d, const std::string& name) {
         std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
         const float typicalMax = steps[steps.size() * 999 / 1000];
         const float seam = std::fabs(d.samples[c] - d.samples[(n - 1) * d.channels + c]);
-        EXPECT_LE(seam, typicalMax) << name << " channel " << c;
+        EXPECT_LE(seam, 2 * typicalMax) << name << " channel " << c;
     }
+    const size_t edge = 882; // 20 ms
+    const float head = rmsOf(d, 0, edge), tail = rmsOf(d, n - edge, edge);
+    EXPECT_GT(head, 0.005f) << name;
+    EXPECT_GT(tail, 0.005f) << name;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Engine/Input/EventListener.h"
+#include "Engine/Nodes/Layers.h"
 #include "Platform/Engine/Scene/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -129,4 +130,27 @@ TEST_F(Touches, KeysReachKeyboardListenersAndDoNothingWithoutAHandler) {
     input.keyPressed(static_cast<int>(KeyCode::Back));
     input.keyReleased(static_cast<int>(KeyCode::Back));
     EXPECT_EQ(released, (std::vector<int>{static_cast<int>(KeyCode::Back)}));
+}
+
+TEST_F(Touches, ALayersOwnHandlersHearTouchesOnceItsListenerIsAttached) {
+    struct Screen : Layer {
+        std::vector<std::string>* log = nullptr;
+        bool onTouchBegan(const Touch&) override {
+            log->push_back("began");
+            return true;
+        }
+        void onTouchEnded(const Touch&) override { log->push_back("ended"); }
+    };
+    auto screen = std::make_shared<Screen>();
+    screen->log = &log;
+    scene->addChild(screen);
+    input.touchBegan(1, {5, 5});
+    input.touchEnded(1, {5, 5});
+    EXPECT_TRUE(log.empty());
+    screen->addTouchListener(false);
+    screen->addKeyboardListener(); // the default key handlers ignore the back key
+    input.touchBegan(1, {5, 5});
+    input.keyReleased(static_cast<int>(KeyCode::Back));
+    input.touchEnded(1, {5, 5});
+    EXPECT_EQ(log, (std::vector<std::string>{"began", "ended"}));
 }

@@ -144,6 +144,10 @@ TEST_F(EngineTest, AChildWithAParentIsNotAddedTwice) {
     b->addChild(child);
     EXPECT_EQ(child->parent(), a.get());
     EXPECT_EQ(b->childCount(), 0u);
+    child->addChild(a); // would make a loop
+    a->addChild(a);
+    EXPECT_EQ(child->childCount(), 0u);
+    EXPECT_EQ(a->childCount(), 1u);
 }
 
 TEST_F(EngineTest, ANodeThatRemovesItselfInItsOwnCallbackStaysAliveUntilTheCallEnds) {

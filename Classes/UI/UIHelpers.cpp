@@ -1,0 +1,41 @@
+#include "UI/UIHelpers.h"
+
+#include "Game.h"
+
+#include <cstdint>
+
+std::shared_ptr<eng::Button> UIHelper::frameButton(const std::string& normal, const std::string& pressed,
+                                                   const std::string& disabled) {
+    return eng::Button::create(normal, pressed, disabled, eng::TextureType::Frame);
+}
+
+std::shared_ptr<eng::Button> UIHelper::coverButton(float width, float height, bool hidden, const char* file) {
+    auto cover = eng::Button::create(file, file, "", eng::TextureType::File);
+    cover->setScale(width, height);
+    cover->setOpacity(0);
+    cover->setVisible(!hidden);
+    return cover;
+}
+
+std::shared_ptr<eng::Label> UIHelper::label(const std::string& text, const std::string& font, float size,
+                                            eng::Color3B color, eng::Vec2 anchor) {
+    auto l = eng::Label::createWithTTF(text, font, size);
+    l->setColor(color);
+    l->setAnchorPoint(anchor);
+    return l;
+}
+
+std::shared_ptr<eng::Armature> UIHelper::playing(const std::string& armature, const std::string& movement) {
+    auto a = eng::Armature::create(armature);
+    a->getAnimation()->play(movement);
+    return a;
+}
+
+bool UIHelper::isJapanese() {
+    return Game::languageCode() == LANGUAGE_JAPANESE;
+}
+
+std::string UIHelper::commaNumber(long long value) {
+    if (value < 0) return "-" + Game::getNumToCommaString(static_cast<uint64_t>(-(value + 1)) + 1, 3, ",");
+    return Game::getNumToCommaString(static_cast<uint64_t>(value), 3, ",");
+}

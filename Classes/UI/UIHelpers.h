@@ -1,0 +1,39 @@
+// Small builders that every UI node of the game shares: buttons from atlas frames, the invisible
+// touch cover, TrueType labels and armatures playing one movement.
+#pragma once
+
+#include "Engine/Armature/Armature.h"
+#include "Engine/Text/Label.h"
+#include "Engine/Widgets/Button.h"
+
+#include <memory>
+#include <string>
+
+class UIHelper {
+public:
+    /// The image of every invisible cover and blocker: one white point, scaled to the area it covers.
+    static constexpr const char* COVER_IMAGE = "UI/bg/bg_white.png";
+    /// The same point in black, for covers that a panel may darken.
+    static constexpr const char* COVER_IMAGE_BLACK = "UI/bg/bg_black.png";
+    /// The z at which a node's own touch cover lies above all its other children.
+    static constexpr int COVER_Z = 3100;
+    /// The click sound of the popup buttons.
+    static constexpr const char* BUTTON_SOUND = "sounds/sfx/btn_press.mp3";
+
+    /// A button of atlas frames; an empty name leaves that image out.
+    static std::shared_ptr<eng::Button> frameButton(const std::string& normal, const std::string& pressed,
+                                                    const std::string& disabled = "");
+    /// A transparent button from the one-point image `file`, scaled to `width` by `height` points,
+    /// so that it covers that area around its position and swallows every touch there.
+    static std::shared_ptr<eng::Button> coverButton(float width, float height, bool hidden = true,
+                                                    const char* file = COVER_IMAGE);
+    /// A TrueType label with its text, font file, size in points, colour and anchor.
+    static std::shared_ptr<eng::Label> label(const std::string& text, const std::string& font, float size,
+                                             eng::Color3B color = {255, 255, 255}, eng::Vec2 anchor = {0.5f, 0.5f});
+    /// An armature that plays `movement` with the movement's own duration and looping.
+    static std::shared_ptr<eng::Armature> playing(const std::string& armature, const std::string& movement);
+    /// True on a device whose language is Japanese: some artwork and fonts have a Japanese variant.
+    static bool isJapanese();
+    /// `value` with its thousands separated by commas ("1,234,567").
+    static std::string commaNumber(long long value);
+};
