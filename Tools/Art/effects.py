@@ -118,8 +118,11 @@ PANEL_CAP = PANEL_R + 8  # height of the top and bottom rim pieces
 def panel_rim(w, h):
     """The panel's luminous rim alone, in panel coordinates (0..w, 0..h, y down)."""
     x, y, ww, hh, r = 2, 2, w - 4, h - 4, PANEL_R
-    out = (f'<rect x="{x}" y="{y}" width="{ww}" height="{hh}" rx="{r}" fill="none" stroke="{RIM}" stroke-width="6" opacity="0.45" filter="url(#blur2)"/>'
-           f'<rect x="{x}" y="{y}" width="{ww}" height="{hh}" rx="{r}" fill="none" stroke="{OUTLINE}" stroke-width="3"/>'
+    # The glow is layered strokes, not a blur: a blur cut into strips fades at every cut, because
+    # each strip is rendered without the pixels beyond its edge.
+    out = "".join(f'<rect x="{x}" y="{y}" width="{ww}" height="{hh}" rx="{r}" fill="none" stroke="{RIM}" '
+                  f'stroke-width="{sw}" opacity="{op}"/>' for sw, op in ((11, 0.07), (8, 0.1), (5, 0.16)))
+    out += (f'<rect x="{x}" y="{y}" width="{ww}" height="{hh}" rx="{r}" fill="none" stroke="{OUTLINE}" stroke-width="3"/>'
            f'<rect x="{x + 2.5}" y="{y + 2.5}" width="{ww - 5}" height="{hh - 5}" rx="{r - 2}" fill="none" stroke="url(#rim)" stroke-width="2.2"/>')
     # a row of four tiny sparks, one per colour, on the lower rim
     for i, c in enumerate(("#46ff7a", "#ff3d3d", "#ffc446", "#46a1ff")):
