@@ -282,17 +282,47 @@ NOTICES = {"popup_20_step": {"en": "20 STEPS LEFT!", "jp": "のこり20ステッ
            "popup_nostep": {"en": "NO MORE STEPS!", "jp": "ステップがなくなった！"}}
 
 
+NOTICE_RED = "#ff7a7a"
+
+
+def notice_band():
+    """The notice's band: 768 wide so it spans a tablet too, its ends fading into space."""
+    fade = ('<defs><linearGradient id="band_fade" x1="0" y1="0" x2="1" y2="0">'
+            '<stop offset="0" stop-color="#ffffff" stop-opacity="0"/><stop offset="0.2" stop-color="#ffffff"/>'
+            '<stop offset="0.8" stop-color="#ffffff"/><stop offset="1" stop-color="#ffffff" stop-opacity="0"/></linearGradient>'
+            '<mask id="band_mask"><rect x="-384" y="-60" width="768" height="120" fill="url(#band_fade)"/></mask></defs>')
+    body = ('<ellipse cx="0" cy="0" rx="320" ry="74" fill="url(#white_glow)" opacity="0.3"/>'
+            f'<g mask="url(#band_mask)"><rect x="-384" y="-46" width="768" height="92" fill="url(#panel)" opacity="0.92"/>'
+            f'<rect x="-384" y="-46" width="768" height="30" fill="#ffffff" opacity="0.06"/>'
+            f'<rect x="-384" y="-49" width="768" height="3" fill="#b9afff"/><rect x="-384" y="46" width="768" height="3" fill="#b9afff"/>')
+    for x in (-300, -210, 210, 300):  # a few stars of the band's own
+        body += sparkle(x, -30 if x < 0 else 28, 4, "#ffffff", .7)
+    return fade + body + '</g>'
+
+
+def notice_words(name, lang):
+    """The notice's words between two footprint signs: cyan while steps remain, struck out in red when none do."""
+    s = NOTICES[name][lang]
+    font = FONT_JP if lang == "jp" else FONT_EN
+    col = CYAN if name == "popup_20_step" else NOTICE_RED
+    out = text(0, 17, s, 52 if lang == "en" else 44, col, font, outline=OUTLINE, ow=8)
+    for x in (-282, 282):
+        if name == "popup_20_step":
+            out += ui.i_steps(x, -6, 2.0)
+        else:
+            out += ui.i_steps(x, -6, 2.0, "#8d88b8")
+            out += (f'<path d="M{x - 18},-24 L{x + 18},18" stroke="{OUTLINE}" stroke-width="10" stroke-linecap="round"/>'
+                    f'<path d="M{x - 18},-24 L{x + 18},18" stroke="{NOTICE_RED}" stroke-width="5" stroke-linecap="round"/>')
+    return out
+
+
 def add_notices(arm):
     arm.bone("notice", "", 5)
     arm.bone("notice_glow", "notice", 4)
-    glow = arm.part("notice_glow.svg", 640, 200, res=.4, body= '<ellipse cx="0" cy="0" rx="300" ry="70" fill="url(#white_glow)" opacity="0.35"/>'
-                    f'<rect x="-320" y="-46" width="640" height="92" fill="{ui.TONES["violet"][2]}" opacity="0.85"/>'
-                    f'<rect x="-320" y="-46" width="640" height="3" fill="#b9afff"/><rect x="-320" y="43" width="640" height="3" fill="#b9afff"/>')
+    glow = arm.part("notice_glow.svg", 768, 200, notice_band(), res=.5)
     for name, langs in NOTICES.items():
-        for lang, s in langs.items():
-            font = FONT_JP if lang == "jp" else FONT_EN
-            col = CYAN if name == "popup_20_step" else "#ff7a7a"
-            f = arm.part(f"{name}_{lang}.svg", 640, 120, text(0, 17, s, 52 if lang == "en" else 44, col, font, outline=OUTLINE, ow=8))
+        for lang in langs:
+            f = arm.part(f"{name}_{lang}.svg", 640, 120, notice_words(name, lang))
             # in, hold, out over 2.3 s; the last frame is invisible
             mv = {"notice": [key(0, f, 0, 0, 0, 1.6, .2, opacity=0, tween="easeOut"), key(12, f, 0, 0, 0, 1, opacity=255, tween="none"),
                              key(110, f, 0, 0, 0, 1, opacity=255, tween="easeIn"), key(138, f, 0, 0, 0, 1.1, .1, opacity=0, tween="none")],
