@@ -61,8 +61,8 @@ POPUPS = {
         "en": ("PATHS", ["Aliens can't pass through each other:", "slide around them. Glowing marks show", "where new aliens will land."]),
         "jp": ("みちすじ", ["エイリアンは他のエイリアンを", "通りぬけられません。まわりこもう！", "光る印には新しいエイリアンが来ます。"])},
     "tutorial03": {
-        "en": ("ITEMS: STAR", ["Open the items and drag the star", "onto an alien: its whole group", "rises {g:one level}."]),
-        "jp": ("アイテム：スター", ["アイテムを開いてスターを", "エイリアンにのせると、グループが", "{g:1レベル}アップします。"])},
+        "en": ("ITEMS: STAR", ["Open the items and drag the star", "onto an alien: its group joins into", "one alien, {g:one level} higher."]),
+        "jp": ("アイテム：スター", ["アイテムを開いてスターを", "エイリアンにのせると、グループが合体して", "{g:1レベル}上のエイリアンになります。"])},
     "tutorial04": {
         "en": ("ITEMS: CAPSULE", ["Drag a capsule onto an alien", "of level 1 to 3 to give it", "the capsule's colour."]),
         "jp": ("アイテム：カプセル", ["カプセルをレベル1〜3の", "エイリアンにのせると、", "カプセルの色にかわります。"])},
