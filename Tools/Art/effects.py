@@ -353,8 +353,17 @@ def add_markers(arm):
                         f'<path d="{d}" fill="none" stroke="#ffe066" stroke-width="4.5" stroke-linecap="round" stroke-linejoin="round"/>')
     gm = arm.part("grid_marker.svg", 100, 100, '<rect x="-40" y="-40" width="80" height="80" rx="12" fill="#ffe066" opacity="0.14"/>' + corners)
     arm.movement("grid_marker", 40, True, {"mark": [key(0, gm, 0, 0, 0, 1), key(20, gm, 0, 0, 0, .93), key(40, gm, 0, 0, 0, 1, tween="none")]})
-    blk = arm.part("grid_block.svg", 90, 90, '<rect x="-42" y="-42" width="84" height="84" rx="14" fill="#07051a" opacity="0.62"/>'
-                   f'<path d="M-14,-14 L14,14 M14,-14 L-14,14" stroke="#ff5a5a" stroke-opacity="0.8" stroke-width="5" stroke-linecap="round"/>')
+    # A cell the item cannot take: dimmed behind faint hatching, with a small no-entry sign.
+    hatch = "".join(f'<path d="M{x},-42 L{x + 84},42" stroke="#ffffff" stroke-opacity="0.05" stroke-width="5"/>'
+                    for x in range(-126, 42, 14))
+    blk = arm.part("grid_block.svg", 90, 90,
+                   '<defs><clipPath id="blk_clip"><rect x="-42" y="-42" width="84" height="84" rx="14"/></clipPath></defs>'
+                   '<rect x="-42" y="-42" width="84" height="84" rx="14" fill="#07051a" opacity="0.66"/>'
+                   f'<g clip-path="url(#blk_clip)">{hatch}</g>'
+                   f'<circle cx="0" cy="0" r="15" fill="none" stroke="{OUTLINE}" stroke-width="9"/>'
+                   f'<path d="M-10.6,10.6 L10.6,-10.6" stroke="{OUTLINE}" stroke-width="9" stroke-linecap="round"/>'
+                   '<circle cx="0" cy="0" r="15" fill="none" stroke="#ff5a5a" stroke-width="4.5"/>'
+                   '<path d="M-10.6,10.6 L10.6,-10.6" stroke="#ff5a5a" stroke-width="4.5" stroke-linecap="round"/>')
     arm.movement("grid_block", 60, True, {"mark": still(blk)})
     ind = arm.part("indicator.svg", 40, 50, ui.solid_icon("M0,-22 L16,0 L6,0 L6,20 L-6,20 L-6,0 L-16,0 Z", GOLD))
     arm.movement("indicator", 40, True, {"mark": [key(0, ind, 0, -48), key(20, ind, 0, -38), key(40, ind, 0, -48, tween="none")]})
