@@ -342,8 +342,13 @@ def add_markers(arm):
         "mark": [key(0, wr, 0, 0, 0, 1), key(30, wr, 0, 0, 22, .9, opacity=170), key(60, wr, 0, 0, 45, 1, tween="none")],
         "mark_b": [key(0, star, 0, 0, 0, .8, blend="additive"), key(30, star, 0, 0, 0, 1.2, blend="additive"),
                    key(60, star, 0, 0, 0, .8, tween="none", blend="additive")]})
-    sp = arm.part("start_point.svg", 90, 90, f'<rect x="-40" y="-40" width="80" height="80" rx="14" fill="#ffffff" fill-opacity="0.12" '
-                  f'stroke="#ffffff" stroke-opacity="0.7" stroke-width="2.5" stroke-dasharray="8 6"/>')
+    # Where the drag began: the cell keeps a soft ghost of its piece's light, with a spark in each corner.
+    sp = arm.part("start_point.svg", 90, 90,
+                  '<defs><radialGradient id="start_glow"><stop offset="0" stop-color="#ffffff" stop-opacity="0.28"/>'
+                  '<stop offset="1" stop-color="#ffffff" stop-opacity="0.04"/></radialGradient></defs>'
+                  '<rect x="-40" y="-40" width="80" height="80" rx="14" fill="url(#start_glow)" '
+                  'stroke="#ffffff" stroke-opacity="0.55" stroke-width="2"/>'
+                  + "".join(sparkle(x, y, 6, "#ffffff", .85) for x in (-31, 31) for y in (-31, 31)))
     arm.movement("start_point", 60, True, {"mark": [key(0, sp, opacity=255), key(30, sp, opacity=130), key(60, sp, opacity=255, tween="none")]})
     corners = ""
     for sx in (-1, 1):
