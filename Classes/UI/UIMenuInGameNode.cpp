@@ -22,6 +22,18 @@ constexpr int ARROW_Z = 2050;
 /// Points between neighbouring buttons and frames.
 constexpr float GAP = 5;
 
+/// Widths, in points, that the numbers may take beside the captions and icons of their frames; a
+/// longer number is drawn smaller rather than over the caption.
+constexpr float SCORE_ROOM = 170;
+constexpr float STEP_ROOM = 72;
+constexpr float COIN_ROOM = 96;
+
+void setFitted(eng::Label& label, const std::string& text, float room) {
+    label.setString(text);
+    const float width = label.contentSize().width;
+    label.setScale(width > room ? room / width : 1);
+}
+
 std::string decimal(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
@@ -179,16 +191,16 @@ void UIMenuInGameNode::setup(Callback home, Callback share, Callback itemMenu, C
 
 void UIMenuInGameNode::setScore(int value) {
     score.setAt(value);
-    scoreLabel->setString(UIHelper::commaNumber(value));
+    setFitted(*scoreLabel, UIHelper::commaNumber(value), SCORE_ROOM);
 }
 
 void UIMenuInGameNode::setCoin(int value) {
     coins.setAt(value);
-    coinLabel->setString(UIHelper::commaNumber(value));
+    setFitted(*coinLabel, UIHelper::commaNumber(value), COIN_ROOM);
 }
 
 void UIMenuInGameNode::setTotalStep(int steps) {
-    stepLabel->setString(decimal(steps));
+    setFitted(*stepLabel, decimal(steps), STEP_ROOM);
 }
 
 void UIMenuInGameNode::refresh() {
@@ -201,8 +213,9 @@ void UIMenuInGameNode::refresh() {
 }
 
 void UIMenuInGameNode::update(float dt) {
-    if (score.advance(dt)) scoreLabel->setString(UIHelper::commaNumber(static_cast<long long>(score.shown)));
-    if (coins.advance(dt)) coinLabel->setString(UIHelper::commaNumber(static_cast<long long>(coins.shown)));
+    if (score.advance(dt))
+        setFitted(*scoreLabel, UIHelper::commaNumber(static_cast<long long>(score.shown)), SCORE_ROOM);
+    if (coins.advance(dt)) setFitted(*coinLabel, UIHelper::commaNumber(static_cast<long long>(coins.shown)), COIN_ROOM);
 }
 
 // ---- Touch ----------------------------------------------------------------------------------

@@ -165,9 +165,10 @@ TEST_F(TopBar, HintPositionsAreTheButtonCentresAndTheLayoutFitsInBothLanguages) 
         const eng::Rect skip = worldBox(*bar->getSkipStepBtn());
         EXPECT_NEAR(bar->getSkipStepBtnPosition().x, skip.origin.x + skip.size.width / 2, 0.01);
         EXPECT_NEAR(bar->getSkipStepBtnPosition().y, skip.origin.y + skip.size.height / 2, 0.01);
-        // The numbers stay inside their frames, and the bar stays on the screen.
-        EXPECT_TRUE(inside(worldBox(*bar->getCoinLabel()), worldBox(*bar->getShopBtn())));
-        EXPECT_TRUE(inside(worldBox(*bar->getScoreLabel()), {52, 932, 281, 65}));
+        // The numbers stay inside their frames, right of the caption and the coin icon.
+        const eng::Rect shop = worldBox(*bar->getShopBtn());
+        EXPECT_TRUE(inside(worldBox(*bar->getCoinLabel()), {shop.origin.x + 54, shop.origin.y, 116, shop.size.height}));
+        EXPECT_TRUE(inside(worldBox(*bar->getScoreLabel()), {52 + 95, 932, 281 - 95, 65}));
         for (eng::Button* b : {bar->getHomeBtn(), bar->getShareBtn(), bar->getSkipStepBtn()})
             EXPECT_TRUE(inside(worldBox(*b), {0, 0, 640, 1024}));
         EXPECT_FALSE(worldBox(*bar->getShareBtn()).intersects(worldBox(*bar->getSkipStepBtn())));
