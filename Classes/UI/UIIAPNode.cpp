@@ -11,9 +11,7 @@
 
 namespace {
 
-constexpr const char* FONT = "fonts/Neoterique.ttf";
 constexpr const char* FONT_JAPANESE = "fonts/logotypejp_mp_b.ttf";
-constexpr eng::Color3B COIN_COLOR{255, 190, 64};
 constexpr eng::Color3B WHITE{255, 255, 255};
 constexpr eng::Vec2 RIGHT_MIDDLE{1, 0.5f};
 constexpr int FRAME_Z = 2000;
@@ -75,7 +73,7 @@ void UIIAPNode::setup(Callback close, Callback restore, Callback buySpecial, Pac
     coinFrame->setAnchorPoint({0, 0});
     coinFrame->setPosition(heading->position().x + heading->contentSize().width + 10, heading->position().y);
     addChild(coinFrame, FRAME_Z);
-    coinLabel = UIHelper::label("9999", FONT, 35, COIN_COLOR, RIGHT_MIDDLE);
+    coinLabel = UIHelper::label("9999", UIHelper::NUMBER_FONT, 35, UIHelper::COIN_COLOR, RIGHT_MIDDLE);
     coinLabel->setPosition(coinFrame->position().x + coinFrame->contentSize().width - 20,
                            coinFrame->position().y + coinFrame->contentSize().height / 2 - 3);
     addChild(coinLabel, LABEL_Z);
@@ -93,7 +91,7 @@ void UIIAPNode::setup(Callback close, Callback restore, Callback buySpecial, Pac
     restoreBtn->setAnchorPoint({1, 1});
 
     LocalizationManager& texts = *LocalizationManager::getInstance();
-    const char* priceFont = UIHelper::isJapanese() ? FONT_JAPANESE : FONT;
+    const char* priceFont = UIHelper::isJapanese() ? FONT_JAPANESE : UIHelper::NUMBER_FONT;
 
     specialBtn = makeButton("btn_iap_special.png", "btn_iap_special.png", {f.x, f.y + SPECIAL_OFFER_Y},
                             &UIIAPNode::buySpecialBtnCallback);
@@ -103,7 +101,7 @@ void UIIAPNode::setup(Callback close, Callback restore, Callback buySpecial, Pac
         auto price = UIHelper::label(texts.getString("IAP_SP_PRICE", ""), priceFont, 45, WHITE, RIGHT_MIDDLE);
         price->setPosition(s.width / 2 + 190, s.height / 2 - 55);
         specialBtn->addChild(price, LABEL_Z);
-        auto only = UIHelper::label("ONLY", FONT, 30, WHITE, RIGHT_MIDDLE);
+        auto only = UIHelper::label("ONLY", UIHelper::NUMBER_FONT, 30, WHITE, RIGHT_MIDDLE);
         only->setPosition(price->position().x, price->position().y + 35);
         specialBtn->addChild(only, LABEL_Z);
     }

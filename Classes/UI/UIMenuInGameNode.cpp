@@ -11,8 +11,6 @@
 namespace {
 
 constexpr float BAR_HEIGHT = 160;
-constexpr const char* FONT = "fonts/Neoterique.ttf";
-constexpr eng::Color3B COIN_COLOR{255, 190, 64};
 constexpr eng::Vec2 TOP_LEFT{0, 1};
 constexpr eng::Vec2 TOP_RIGHT{1, 1};
 constexpr eng::Vec2 RIGHT_MIDDLE{1, 0.5f};
@@ -118,7 +116,7 @@ void UIMenuInGameNode::setup(Callback home, Callback share, Callback itemMenu, C
     const eng::Size scoreSize = scoreFrame->contentSize();
     const eng::Vec2 scorePos = scoreFrame->position();
 
-    scoreLabel = UIHelper::label("999,999,999", FONT, 33, {255, 255, 255}, RIGHT_MIDDLE);
+    scoreLabel = UIHelper::label("999,999,999", UIHelper::NUMBER_FONT, 33, {255, 255, 255}, RIGHT_MIDDLE);
     scoreLabel->setPosition(scorePos.x + scoreSize.width - 15, scorePos.y + 25 - scoreSize.height);
     addChild(scoreLabel, LABEL_Z);
 
@@ -129,7 +127,7 @@ void UIMenuInGameNode::setup(Callback home, Callback share, Callback itemMenu, C
     const eng::Size stepSize = stepFrame->contentSize();
     const eng::Vec2 stepPos = stepFrame->position();
 
-    stepLabel = UIHelper::label("999", FONT, 35, {255, 255, 255}, RIGHT_MIDDLE);
+    stepLabel = UIHelper::label("999", UIHelper::NUMBER_FONT, 35, {255, 255, 255}, RIGHT_MIDDLE);
     stepLabel->setPosition(stepPos.x + stepSize.width - 20, stepPos.y - stepSize.height / 2 - 3);
     addChild(stepLabel, LABEL_Z);
 
@@ -167,7 +165,7 @@ void UIMenuInGameNode::setup(Callback home, Callback share, Callback itemMenu, C
     shopBtn = makeButton("frame_coins.png", "frame_coins.png", "", TOP_RIGHT, coinFrame->position(), shopCallback,
                          &UIMenuInGameNode::shopBtnCallback);
 
-    coinLabel = UIHelper::label("9999", FONT, 35, COIN_COLOR, RIGHT_MIDDLE);
+    coinLabel = UIHelper::label("9999", UIHelper::NUMBER_FONT, 35, UIHelper::COIN_COLOR, RIGHT_MIDDLE);
     coinLabel->setPosition(coinFrame->position().x - 20,
                            coinFrame->position().y - coinFrame->contentSize().height / 2 - 3);
     addChild(coinLabel, LABEL_Z);

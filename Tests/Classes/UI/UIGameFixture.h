@@ -59,6 +59,14 @@ protected:
         app.setLanguageCode(japanese ? eng::Language::Japanese : eng::Language::English);
         LocalizationManager::destroyInstance();
     }
+    /// An empty scene over the shared background in one language, with the balance at `coins`.
+    void freshScreen(bool japanese, int coins) {
+        useLanguage(japanese);
+        scene->removeAllChildren();
+        game->setupUIClassObject();
+        game->setParentNode(scene.get());
+        manager->addCoin(coins - manager->getCoin());
+    }
     /// Draws the scene and writes it under the build folder's "screenshots" for looking at.
     void shoot(const std::string& name) {
         const std::string folder = std::string(QORVANE_BINARY_DIR) + "/screenshots";

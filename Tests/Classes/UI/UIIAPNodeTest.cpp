@@ -93,11 +93,7 @@ TEST_F(Shop, TheSpecialOfferGoesForGoodOnceAdsAreRemovedAndThePacksMoveUp) {
 
 TEST_F(Shop, PricesFitTheirButtonsInBothLanguages) {
     for (bool japanese : {false, true}) {
-        useLanguage(japanese);
-        scene->removeAllChildren();
-        game->setupUIClassObject();
-        game->setParentNode(scene.get());
-        manager->addCoin(9999 - manager->getCoin());
+        freshScreen(japanese, 9999);
         auto panel = make();
         std::vector<eng::Button*> offers{panel->getSpecialBtn()};
         for (int i = 0; i < 4; ++i)

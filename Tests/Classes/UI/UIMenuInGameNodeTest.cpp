@@ -151,11 +151,7 @@ TEST_F(TopBar, EndOfGameMenusSwapItemForRetryAndPointAtWhatIsLeft) {
 
 TEST_F(TopBar, HintPositionsAreTheButtonCentresAndTheLayoutFitsInBothLanguages) {
     for (bool japanese : {false, true}) {
-        useLanguage(japanese);
-        scene->removeAllChildren();
-        game->setupUIClassObject();
-        game->setParentNode(scene.get());
-        manager->addCoin(98765 - manager->getCoin());
+        freshScreen(japanese, 98765);
         auto bar = make();
         bar->setScore(123456789);
         bar->setTotalStep(999);
