@@ -5,6 +5,7 @@
 #include "Rules/GameManager.h"
 #include "UI/UIHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 

@@ -168,9 +168,11 @@ TEST_F(TopBar, HintPositionsAreTheButtonCentresAndTheLayoutFitsInBothLanguages) 
         for (eng::Button* b : {bar->getHomeBtn(), bar->getShareBtn(), bar->getSkipStepBtn()})
             EXPECT_TRUE(inside(worldBox(*b), {0, 0, 640, 1024}));
         EXPECT_FALSE(worldBox(*bar->getShareBtn()).intersects(worldBox(*bar->getSkipStepBtn())));
+        const std::string suffix = japanese ? "_ja" : "_en";
+        shoot("top_bar" + suffix);
         bar->changeToEndGameFinalMenu();
         run(0.2);
-        shoot(japanese ? "top_bar_ja" : "top_bar_en");
+        shoot("top_bar_final" + suffix);
     }
 }
 
