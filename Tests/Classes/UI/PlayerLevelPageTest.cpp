@@ -153,18 +153,28 @@ TEST_F(LevelPage, NewMarksStandBesideTheLevelsReachedSinceTheLastLookAndClearOnc
     EXPECT_TRUE(page->getNewIcons().empty());
 }
 
-TEST_F(LevelPage, EveryBonusTextFitsItsRowInEitherLanguage) {
-    for (const int language : {int(LANGUAGE_ENGLISH), int(LANGUAGE_JAPANESE)}) {
-        SCOPED_TRACE(language);
-        app.setLanguageCode(language);
+TEST_F(LevelPage, RowsTakeTheFontsOfTheirLanguageAndEveryTextFitsItsRow) {
+    struct Case {
+        int language;
+        const char* unlockedTitleFont;
+        const char* unlockedTextFont;
+    };
+    for (const Case& c : {Case{LANGUAGE_ENGLISH, "fonts/AGENCYR.TTF", "fonts/ARLRDBD.TTF"},
+                          Case{LANGUAGE_JAPANESE, "fonts/logotypejp_mp_m.ttf", "fonts/logotypejp_mp_b.ttf"}}) {
+        SCOPED_TRACE(c.language);
+        app.setLanguageCode(c.language);
         LocalizationManager::destroyInstance();
-        earn(PlayerLevelManager::calculateTotalScore(10));
+        earn(PlayerLevelManager::calculateTotalScore(5));
         auto page = makePage();
         for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE(i);
+            auto* title = dynamic_cast<eng::Label*>(page->getRow(i)->children().at(0).get());
             auto* text = dynamic_cast<eng::Label*>(page->getRow(i)->children().at(1).get());
-            const float width = text->contentSize().width;
-            EXPECT_FALSE(text->getString().empty()) << i;
-            EXPECT_FLOAT_EQ(text->scale(), width > 400 ? 400 / width : 1.0f) << i;
+            EXPECT_EQ(title->fontName(), i < 5 ? c.unlockedTitleFont : "fonts/Zarathustra.otf");
+            EXPECT_EQ(text->fontName(), i < 5 ? c.unlockedTextFont : "fonts/Zarathustra.otf");
+            EXPECT_FALSE(text->getString().empty());
+            EXPECT_LE(text->contentSize().width * text->scale(), 400.01f);
+            EXPECT_EQ(text->position(), (title->position() - eng::Vec2{0, 27}));
         }
         page->removeFromParent();
     }
