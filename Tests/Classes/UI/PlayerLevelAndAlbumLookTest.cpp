@@ -1,12 +1,13 @@
 // The level bar, the level page, the level-up panel and the album page drawn in English and in
-// Japanese: every frame, movement, text and glyph they ask for is there. With QORVANE_UI_SHOTS
-// set to a folder, each drawing is saved there to be looked at.
+// Japanese: every frame, movement, text and glyph they ask for is there. Each drawing is saved
+// under the build folder's "screenshots" to be looked at.
 #include "UI/PlayerLevelBarImage.h"
 #include "UI/UIAlbumAlienInformNode.h"
 #include "UI/UIPlayerLevelInformNode.h"
 #include "UI/UIPlayerLevelUpNode.h"
 
 #include "Engine/Base/Missing.h"
+#include "PlayerLevelTestSupport.h"
 #include "Rules/Piece.h"
 #include "UI/UIBackgroundNode.h"
 #include "UIGameFixture.h"
@@ -16,25 +17,23 @@ using namespace GameConstant;
 namespace {
 
 struct Language {
-    int code;
+    bool japanese;
     const char* name;
 };
-const Language LANGUAGES[] = {{LANGUAGE_ENGLISH, "en"}, {LANGUAGE_JAPANESE, "ja"}};
+const Language LANGUAGES[] = {{false, "en"}, {true, "ja"}};
 
-class Look : public uitest::UIGameTest, public ::testing::WithParamInterface<Language> {
+class Look : public uitest::GameUITest, public ::testing::WithParamInterface<Language> {
 protected:
     void SetUp() override {
-        UIGameTest::SetUp();
-        app.setLanguageCode(GetParam().code);
-        LocalizationManager::destroyInstance();
+        GameUITest::SetUp();
+        useLanguage(GetParam().japanese);
         eng::Missing::clear();
-        auto back = UIBackgroundNode::create();
-        scene->addChild(back, -10);
+        scene->addChild(UIBackgroundNode::create(), -10);
     }
     /// Draws the scene as `name` and expects nothing asked for to be missing.
     void expectComplete(const std::string& name) {
         frame(1.0 / 60);
-        shot(name + "_" + GetParam().name);
+        shoot(name + "_" + GetParam().name);
         std::string missing;
         for (const auto& m : eng::Missing::all())
             missing += m.kind + " " + m.name + "; ";
@@ -45,9 +44,9 @@ protected:
 } // namespace
 
 TEST_P(Look, LevelPageHalfwayWithNewLevels) {
-    earn(PlayerLevelManager::calculateTotalScore(4));
-    levels().resetNewLevelBoolean();
-    earn(PlayerLevelManager::calculateTotalScore(6) + 1234567);
+    uitest::earnTotal(*manager, PlayerLevelManager::calculateTotalScore(4));
+    manager->getPlayerLevelManager()->resetNewLevelBoolean();
+    uitest::earnTotal(*manager, PlayerLevelManager::calculateTotalScore(6) + 1234567);
     auto page = UIPlayerLevelInformNode::create(nullptr, nullptr, nullptr);
     page->setPosition(Game::SCREEN_CENTER);
     scene->addChild(page);
@@ -56,8 +55,8 @@ TEST_P(Look, LevelPageHalfwayWithNewLevels) {
 }
 
 TEST_P(Look, LevelPageAtTheTop) {
-    earn(PlayerLevelManager::calculateTotalScore(10));
-    levels().resetNewLevelBoolean();
+    uitest::earnTotal(*manager, PlayerLevelManager::calculateTotalScore(10));
+    manager->getPlayerLevelManager()->resetNewLevelBoolean();
     auto page = UIPlayerLevelInformNode::create(nullptr, nullptr, nullptr);
     page->setPosition(Game::SCREEN_CENTER);
     scene->addChild(page);
@@ -66,7 +65,7 @@ TEST_P(Look, LevelPageAtTheTop) {
 }
 
 TEST_P(Look, LevelBarsAndTheLevelUpPanelRunning) {
-    earn(PlayerLevelManager::calculateTotalScore(2) + 350000);
+    uitest::earnTotal(*manager, PlayerLevelManager::calculateTotalScore(2) + 350000);
     auto bar = PlayerLevelBarImage::create(nullptr);
     bar->setPosition(180, 900);
     scene->addChild(bar);
@@ -90,8 +89,8 @@ TEST_P(Look, LevelBarsAndTheLevelUpPanelRunning) {
 
 TEST_P(Look, AlbumPageWithSomeDiscoveries) {
     for (const int l : {2, 3, 5})
-        game().saveAlienPieceDataIfNecessary(Piece::createAlienPiece(PIECE_COLOR_RED, l));
-    game().setIsNewAlien(PIECE_COLOR_RED, 2, false);
+        manager->saveAlienPieceDataIfNecessary(Piece::createAlienPiece(PIECE_COLOR_RED, l));
+    manager->setIsNewAlien(PIECE_COLOR_RED, 2, false);
     auto page = UIAlbumAlienInformNode::create(PIECE_COLOR_RED, nullptr);
     page->setPosition(Game::SCREEN_CENTER);
     scene->addChild(page);

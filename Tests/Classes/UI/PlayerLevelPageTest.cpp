@@ -4,6 +4,7 @@
 #include "UI/UIPlayerLevelInformNode.h"
 
 #include "Engine/Render/SpriteFrame.h"
+#include "PlayerLevelTestSupport.h"
 #include "UIGameFixture.h"
 
 #include <vector>
@@ -12,7 +13,7 @@ using namespace GameConstant;
 
 namespace {
 
-class LevelPage : public uitest::UIGameTest {
+class LevelPage : public uitest::GameUITest {
 protected:
     std::shared_ptr<UIPlayerLevelInformNode> makePage() {
         auto page = UIPlayerLevelInformNode::create(
@@ -59,7 +60,7 @@ TEST_F(LevelPage, TheBarShowsTheLevelTheScoreStillNeededAndTheProgressFromItsFir
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);
-        earn(c.total);
+        uitest::earnTotal(*manager, c.total);
         auto bar = PlayerLevelBarImage::create(nullptr);
         scene->addChild(bar);
         EXPECT_EQ(bar->getLevelLabel()->getString(), c.level);
@@ -116,7 +117,7 @@ TEST_F(LevelPage, AtLevelZeroEveryRowIsLockedAndOnlyTheOpeningCanBeReplayed) {
 }
 
 TEST_F(LevelPage, AtLevelTenEveryRowIsUnlockedAndTheEndingCanBeReplayed) {
-    earn(PlayerLevelManager::calculateTotalScore(10));
+    uitest::earnTotal(*manager, PlayerLevelManager::calculateTotalScore(10));
     auto page = makePage();
     EXPECT_EQ(page->getLevelBar()->getRemainLabel()->getString(), "MAX");
     for (int i = 0; i < 10; ++i) {
@@ -132,9 +133,9 @@ TEST_F(LevelPage, AtLevelTenEveryRowIsUnlockedAndTheEndingCanBeReplayed) {
 }
 
 TEST_F(LevelPage, NewMarksStandBesideTheLevelsReachedSinceTheLastLookAndClearOnce) {
-    earn(PlayerLevelManager::calculateTotalScore(3));
-    levels().resetNewLevelBoolean();
-    earn(PlayerLevelManager::calculateTotalScore(5) + 10);
+    uitest::earnTotal(*manager, PlayerLevelManager::calculateTotalScore(3));
+    manager->getPlayerLevelManager()->resetNewLevelBoolean();
+    uitest::earnTotal(*manager, PlayerLevelManager::calculateTotalScore(5) + 10);
     auto page = makePage();
     ASSERT_EQ(page->getNewIcons().size(), 2u);
     const eng::Vec2 beside{190, 22};
@@ -155,16 +156,15 @@ TEST_F(LevelPage, NewMarksStandBesideTheLevelsReachedSinceTheLastLookAndClearOnc
 
 TEST_F(LevelPage, RowsTakeTheFontsOfTheirLanguageAndEveryTextFitsItsRow) {
     struct Case {
-        int language;
+        bool japanese;
         const char* unlockedTitleFont;
         const char* unlockedTextFont;
     };
-    for (const Case& c : {Case{LANGUAGE_ENGLISH, "fonts/AGENCYR.TTF", "fonts/ARLRDBD.TTF"},
-                          Case{LANGUAGE_JAPANESE, "fonts/logotypejp_mp_m.ttf", "fonts/logotypejp_mp_b.ttf"}}) {
-        SCOPED_TRACE(c.language);
-        app.setLanguageCode(c.language);
-        LocalizationManager::destroyInstance();
-        earn(PlayerLevelManager::calculateTotalScore(5));
+    for (const Case& c : {Case{false, "fonts/AGENCYR.TTF", "fonts/ARLRDBD.TTF"},
+                          Case{true, "fonts/logotypejp_mp_m.ttf", "fonts/logotypejp_mp_b.ttf"}}) {
+        SCOPED_TRACE(c.japanese);
+        useLanguage(c.japanese);
+        uitest::earnTotal(*manager, PlayerLevelManager::calculateTotalScore(5));
         auto page = makePage();
         for (int i = 0; i < 10; ++i) {
             SCOPED_TRACE(i);

@@ -13,13 +13,13 @@ using namespace GameConstant;
 
 namespace {
 
-class AlbumPage : public uitest::UIGameTest {
+class AlbumPage : public uitest::GameUITest {
 protected:
     /// Discovers the aliens of `color` at `levels`; only those in `fresh` stay new.
     void discover(PieceColor color, std::vector<int> levels, std::vector<int> fresh) {
         for (const int l : levels) {
-            game().saveAlienPieceDataIfNecessary(Piece::createAlienPiece(color, l));
-            game().setIsNewAlien(color, l, std::find(fresh.begin(), fresh.end(), l) != fresh.end());
+            manager->saveAlienPieceDataIfNecessary(Piece::createAlienPiece(color, l));
+            manager->setIsNewAlien(color, l, std::find(fresh.begin(), fresh.end(), l) != fresh.end());
         }
     }
     std::shared_ptr<UIAlbumAlienInformNode> make(PieceColor color, eng::Node* parent = nullptr) {

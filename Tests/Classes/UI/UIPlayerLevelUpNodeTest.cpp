@@ -2,6 +2,7 @@
 // and long frames, the level-up animation, the rest at level 10 and the labels while it runs.
 #include "UI/UIPlayerLevelUpNode.h"
 
+#include "PlayerLevelTestSupport.h"
 #include "UIGameFixture.h"
 
 #include <vector>
@@ -10,7 +11,7 @@ using namespace GameConstant;
 
 namespace {
 
-class LevelUpPanel : public uitest::UIGameTest {
+class LevelUpPanel : public uitest::GameUITest {
 protected:
     std::shared_ptr<UIPlayerLevelUpNode> make(int level, int score) {
         auto panel = UIPlayerLevelUpNode::create(level, score);
@@ -33,7 +34,7 @@ protected:
 } // namespace
 
 TEST_F(LevelUpPanel, CountsUpThroughTwoLevelsAndPlaysTheLevelUpOnce) {
-    earn(150000 + 600000); // the manager already holds the new total
+    uitest::earnTotal(*manager, 150000 + 600000); // the manager already holds the new total
     auto panel = make(0, 150000);
     EXPECT_EQ(panel->getLevelLabel()->getString(), "0");
     EXPECT_EQ(panel->getTitleLabel()->getString(), "");
@@ -85,8 +86,8 @@ TEST_F(LevelUpPanel, ALongFrameNeverLeavesTheBarBeyondALevelBoundary) {
 
 TEST_F(LevelUpPanel, ReachingLevelTenStopsAtOnceOnAFullBarThatReadsMax) {
     // The manager already stands at level 10, where it gives every level a span of 0.
-    earn(PlayerLevelManager::calculateTotalScore(10));
-    ASSERT_EQ(levels().getLevel(), 10);
+    uitest::earnTotal(*manager, PlayerLevelManager::calculateTotalScore(10));
+    ASSERT_EQ(manager->getPlayerLevelManager()->getLevel(), 10);
     for (const float dt : {1.0f / 60, 5.0f}) {
         SCOPED_TRACE(dt);
         auto panel = make(8, 19000000); // 1,000,000 short of level 9, which spans 25,000,000
