@@ -10,8 +10,6 @@ using namespace GameConstant;
 
 namespace {
 
-const eng::Color3B TEXT_GREY{211, 211, 211};
-const eng::Color3B MAX_ORANGE{254, 190, 66};
 const eng::Vec2 BACK_POSITION{0, -10};
 
 } // namespace
@@ -43,30 +41,27 @@ void PlayerLevelBarImage::setup(Callback press) {
 
     char text[32];
     std::snprintf(text, sizeof text, "LV. %d", level);
-    levelLabel = UIHelper::label(text, "fonts/Neoterique.ttf", 25, TEXT_GREY, {0, 0.5f});
+    levelLabel = UIHelper::label(text, "fonts/Neoterique.ttf", 25, UIHelper::CAPTION_GREY, {0, 0.5f});
     levelLabel->setPosition(BACK_POSITION + eng::Vec2{-100, 36});
     addChild(levelLabel, 2000);
 
-    auto next = UIHelper::label("Next", "fonts/AGENCYR.TTF", 22, TEXT_GREY, {0, 0.5f});
+    auto next = UIHelper::label("Next", "fonts/AGENCYR.TTF", 22, UIHelper::CAPTION_GREY, {0, 0.5f});
     next->setPosition(BACK_POSITION + eng::Vec2{-85, 7});
     addChild(next, 2000);
 
     remainLabel = UIHelper::label(UIHelper::commaNumber(playerLevelManager->getNextLevelRemainScore()),
-                                  "fonts/AGENCYR.TTF", 22, TEXT_GREY, {1, 0.5f});
+                                  "fonts/AGENCYR.TTF", 22, UIHelper::CAPTION_GREY, {1, 0.5f});
     remainLabel->setPosition(next->position() + eng::Vec2{175, 0});
     addChild(remainLabel, 2000);
 
-    progressBar = eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName("xp_bar_short.png"));
-    progressBar->setMidpoint({0, 0});
-    progressBar->setBarChangeRate({1, 0});
-    progressBar->setPercentage(0);
+    progressBar = UIHelper::leftFillingBar("xp_bar_short.png");
     progressBar->setPosition(BACK_POSITION + eng::Vec2{1, -10});
     addChild(progressBar, 2005);
 
     if (level >= PLAYER_MAX_LEVEL) {
         percentage = 100;
         remainLabel->setString("MAX");
-        remainLabel->setColor(MAX_ORANGE);
+        remainLabel->setColor(UIHelper::LEVEL_ORANGE);
     } else {
         const int span = playerLevelManager->getCurrLevelRequiredScore();
         percentage = span > 0 ? static_cast<float>(playerLevelManager->getCurrLevelScore() * 100.0 / span) : 0;

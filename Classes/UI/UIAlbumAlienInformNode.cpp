@@ -13,7 +13,6 @@ using namespace GameConstant;
 
 namespace {
 
-const eng::Color3B TEXT_GREY{211, 211, 211};
 /// The lowest level button's y and the distance between two buttons.
 constexpr float BUTTON_BOTTOM_Y = -280;
 constexpr float BUTTON_SPACING = 93;
@@ -69,16 +68,16 @@ void UIAlbumAlienInformNode::setup(PieceColor pageColor, Callback callback) {
     picture->setPosition(framePosition);
     leftHalf->addChild(picture, 2000);
 
-    levelLabel = UIHelper::label("LV. ?", headingFont, 27, TEXT_GREY, {0, 0.5f});
+    levelLabel = UIHelper::label("LV. ?", headingFont, 27, UIHelper::CAPTION_GREY, {0, 0.5f});
     levelLabel->setPosition(framePosition - eng::Vec2{180, 155});
     leftHalf->addChild(levelLabel, 2000);
 
-    nameLabel = UIHelper::label("NAME", headingFont, 27, TEXT_GREY, {0, 0.5f});
+    nameLabel = UIHelper::label("NAME", headingFont, 27, UIHelper::CAPTION_GREY, {0, 0.5f});
     nameLabel->setPosition(levelLabel->position() + eng::Vec2{82, 0});
     leftHalf->addChild(nameLabel, 2000);
 
     textLabel = eng::Label::createWithTTF("", textFont, 22, {365, 125}, eng::TextHAlign::Left, eng::TextVAlign::Top);
-    textLabel->setColor(TEXT_GREY);
+    textLabel->setColor(UIHelper::CAPTION_GREY);
     textLabel->setPosition(framePosition - eng::Vec2{0, 240});
     leftHalf->addChild(textLabel, 2000);
 

@@ -13,8 +13,6 @@ using namespace GameConstant;
 
 namespace {
 
-const eng::Color3B TEXT_GREY{211, 211, 211};
-const eng::Color3B LEVEL_ORANGE{254, 190, 66};
 const eng::Vec2 BACK_POSITION{0, -33};
 
 } // namespace
@@ -43,12 +41,12 @@ void UIPlayerLevelUpNode::setup(int startLevel, int score) {
     speed = 0;
     levelUpShown = false;
 
-    levelLabel = UIHelper::label(std::to_string(level), "fonts/Neoterique.ttf", 60, LEVEL_ORANGE);
+    levelLabel = UIHelper::label(std::to_string(level), "fonts/Neoterique.ttf", 60, UIHelper::LEVEL_ORANGE);
     levelLabel->setPosition(0, 40);
     addChild(levelLabel);
 
-    titleLabel =
-        UIHelper::label("", UIHelper::isJapanese() ? "fonts/logotypejp_mp_m.ttf" : "fonts/AGENCYR.TTF", 22, TEXT_GREY);
+    titleLabel = UIHelper::label("", UIHelper::isJapanese() ? "fonts/logotypejp_mp_m.ttf" : "fonts/AGENCYR.TTF", 22,
+                                 UIHelper::CAPTION_GREY);
     titleLabel->setPosition(0, -85);
     addChild(titleLabel);
     showTitle();
@@ -57,19 +55,16 @@ void UIPlayerLevelUpNode::setup(int startLevel, int score) {
     back->setPosition(BACK_POSITION);
     addChild(back, 2000);
 
-    progressBar = eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName("xp_bar_long.png"));
-    progressBar->setMidpoint({0, 0});
-    progressBar->setBarChangeRate({1, 0});
-    progressBar->setPercentage(0);
+    progressBar = UIHelper::leftFillingBar("xp_bar_long.png");
     progressBar->setPosition(BACK_POSITION);
     addChild(progressBar, 2005);
 
-    auto next = UIHelper::label("Next", "fonts/AGENCYR.TTF", 23, TEXT_GREY, {0, 0.5f});
+    auto next = UIHelper::label("Next", "fonts/AGENCYR.TTF", 23, UIHelper::CAPTION_GREY, {0, 0.5f});
     next->setPosition(BACK_POSITION + eng::Vec2{-125, 18});
     addChild(next, 2000);
 
     remainLabel = UIHelper::label(UIHelper::commaNumber(static_cast<long long>(required - shown)), "fonts/AGENCYR.TTF",
-                                  23, TEXT_GREY, {1, 0.5f});
+                                  23, UIHelper::CAPTION_GREY, {1, 0.5f});
     remainLabel->setPosition(BACK_POSITION + eng::Vec2{125, 18});
     addChild(remainLabel, 2000);
 }
@@ -112,7 +107,7 @@ void UIPlayerLevelUpNode::showProgress() {
     if (level >= PLAYER_MAX_LEVEL) {
         progressBar->setPercentage(100);
         remainLabel->setString("MAX");
-        remainLabel->setColor(LEVEL_ORANGE);
+        remainLabel->setColor(UIHelper::LEVEL_ORANGE);
         return;
     }
     progressBar->setPercentage(static_cast<float>(shown * 100.0 / required));
