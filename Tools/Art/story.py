@@ -209,7 +209,7 @@ def album_picture(colour, level):
 
 def album_frame():
     w, h = 400, 650
-    return svg(w, h, ui.glass(w, h, 30) + f'<rect x="26" y="476" width="348" height="150" rx="18" fill="#07051a" opacity="0.45"/>')
+    return svg(w, h, ui.glass(w, h, 30) + f'<rect x="12" y="496" width="376" height="140" rx="16" fill="#07051a" opacity="0.45"/>')
 
 
 def num_strip():
