@@ -53,7 +53,8 @@ bool AdsManager::refusedForRemoveAds(const char* name) const {
 }
 
 void AdsManager::init() {
-    _removeAds = DataManager::getInstance()->loadData("KEY_IAP_REMOVE_ADS", false, true);
+    // The purchase is never taken back within a run, whatever the store says.
+    if (!_removeAds) _removeAds = DataManager::getInstance()->loadData("KEY_IAP_REMOVE_ADS", false, true);
     if (refusedForRemoveAds("init")) return;
     const std::string language = Game::getLanguage();
     const std::string package = CommonFunction::getInstance()->getPackageName();
