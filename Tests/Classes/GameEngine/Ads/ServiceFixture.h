@@ -44,6 +44,10 @@ protected:
         };
         HostRuntime::install(std::move(fake));
         eng::FileUtils::instance().setWritablePath(dir.string());
+        app.setOpenUrlHandler([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
 
         server.routes().Post("/vestra/post/post_android.php",
                              [this](const httplib::Request& req, httplib::Response& res) {
@@ -155,6 +159,7 @@ protected:
     std::atomic<bool> holdReplies{false};
     FakeHost* host = nullptr;
     std::set<std::string> installed;
+    std::vector<std::string> opened;
 };
 
 } // namespace adstest
