@@ -24,94 +24,73 @@ WebViewNode::WebViewNode() {
     });
 }
 
-namespace {
-
-std::shared_ptr<WebViewNode> makeView(int id, eng::Size size, eng::Vec2 position) {
-    auto view = WebViewNode::create();
-    view->setVisible(false);
-    view->setTag(id);
-    view->setContentSize(size);
-    view->setAnchorPoint({0.5f, 0.5f});
-    view->setPosition(position);
-    return view;
+AdsPage::AdsPage(int id, eng::Size size, eng::Vec2 position, const char* alreadyAddedLine)
+    : _id(id), _webView(WebViewNode::create()), _alreadyAddedLine(alreadyAddedLine) {
+    _webView->setVisible(false);
+    _webView->setTag(id);
+    _webView->setContentSize(size);
+    _webView->setAnchorPoint({0.5f, 0.5f});
+    _webView->setPosition(position);
 }
 
-// Shared by both handles: see AdsWebView::show.
-void showView(WebViewNode& view, bool& visible, eng::Node* parent, bool attach, const char* errorLine) {
-    if (!attach) {
-        view.setVisible(true);
-        return;
-    }
-    visible = true;
-    if (view.parent()) {
-        eng::logLine(errorLine);
-        view.removeFromParent(false);
-    }
-    if (!parent) return;
-    view.setVisible(true);
-    parent->addChild(view.self(), ADS_VIEW_Z_ORDER);
-}
-
-void hideView(WebViewNode& view, bool& visible, bool detach) {
-    if (!detach) {
-        view.setVisible(false);
-        return;
-    }
-    visible = false;
-    if (view.parent()) {
-        view.setVisible(false);
-        view.removeFromParent(false);
-    }
-}
-
-} // namespace
-
-AdsWebView::AdsWebView(int id, const std::string& url, eng::Size size, eng::Vec2 position)
-    : _id(id), _webView(makeView(id, size, position)) {
-    _webView->setOnShouldStartLoading([](WebViewNode& view, const std::string& address) {
-        AdsManager* hub = AdsManager::existingInstance();
-        return hub && hub->webViewAdsShouldStartLoadWithRequest(view, address);
-    });
-    _webView->setOnDidFinishLoading([](WebViewNode& view, const std::string& address) {
-        if (AdsManager* hub = AdsManager::existingInstance()) hub->webViewAdsDidFinishLoad(view, address);
-    });
-    _webView->setOnDidFailLoading([](WebViewNode& view, const std::string& address) {
-        if (AdsManager* hub = AdsManager::existingInstance()) hub->webViewAdsDidFailLoad(view, address);
-    });
-    _webView->loadURL(url);
-}
-
-AdsWebView::~AdsWebView() {
+AdsPage::~AdsPage() {
     _webView->removeFromParent();
 }
 
-void AdsWebView::show(eng::Node* parent, bool attach) {
-    showView(*_webView, _visible, parent, attach, "AdsWebView: show Error to add WebViewAds to scene, already added.");
+void AdsPage::show(eng::Node* parent, bool attach) {
+    if (!attach) {
+        _webView->setVisible(true);
+        return;
+    }
+    _visible = true;
+    if (_webView->parent()) {
+        eng::logLine(_alreadyAddedLine);
+        _webView->removeFromParent(false);
+    }
+    if (!parent) return;
+    _webView->setVisible(true);
+    parent->addChild(_webView, ADS_VIEW_Z_ORDER);
 }
 
-void AdsWebView::hide(bool detach) {
-    hideView(*_webView, _visible, detach);
+void AdsPage::hide(bool detach) {
+    if (!detach) {
+        _webView->setVisible(false);
+        return;
+    }
+    _visible = false;
+    if (_webView->parent()) {
+        _webView->setVisible(false);
+        _webView->removeFromParent(false);
+    }
+}
+
+AdsWebView::AdsWebView(int id, const std::string& url, eng::Size size, eng::Vec2 position)
+    : AdsPage(id, size, position, "AdsWebView: show Error to add WebViewAds to scene, already added.") {
+    WebViewNode& view = *getWebView();
+    view.setOnShouldStartLoading([](WebViewNode& page, const std::string& address) {
+        AdsManager* hub = AdsManager::existingInstance();
+        return hub && hub->webViewAdsShouldStartLoadWithRequest(page, address);
+    });
+    view.setOnDidFinishLoading([](WebViewNode& page, const std::string& address) {
+        if (AdsManager* hub = AdsManager::existingInstance()) hub->webViewAdsDidFinishLoad(page, address);
+    });
+    view.setOnDidFailLoading([](WebViewNode& page, const std::string& address) {
+        if (AdsManager* hub = AdsManager::existingInstance()) hub->webViewAdsDidFailLoad(page, address);
+    });
+    view.loadURL(url);
 }
 
 AdsClick::AdsClick(int id, const std::string& url, eng::Size size, eng::Vec2 position)
-    : _id(id), _webView(makeView(id, size, position)), _url(url) {
-    _webView->setOnShouldStartLoading([](WebViewNode& view, const std::string& address) {
+    : AdsPage(id, size, position, "AdsClick: show Error to add ClickAds to scene, already added."), _url(url) {
+    getWebView()->setOnShouldStartLoading([](WebViewNode& page, const std::string& address) {
         AdsManager* hub = AdsManager::existingInstance();
-        return hub && hub->clickAdsShouldStartLoadWithRequest(view, address);
+        return hub && hub->clickAdsShouldStartLoadWithRequest(page, address);
     });
-    _webView->loadURL(url);
-}
-
-AdsClick::~AdsClick() {
-    _webView->removeFromParent();
-}
-
-void AdsClick::show(eng::Node* parent, bool attach) {
-    showView(*_webView, _visible, parent, attach, "AdsClick: show Error to add ClickAds to scene, already added.");
+    getWebView()->loadURL(url);
 }
 
 void AdsClick::hide(bool detach) {
-    hideView(*_webView, _visible, detach);
+    AdsPage::hide(detach);
     // The next showing starts from the ad's own page again.
-    _webView->loadURL(_url);
+    getWebView()->loadURL(_url);
 }

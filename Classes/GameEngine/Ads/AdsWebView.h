@@ -58,17 +58,13 @@ public:
     virtual void onAdsClickNG() = 0;
 };
 
-/// A web-view ad: a page with an id that the hub shows, hides, covers and restores. Its page may
-/// load in place only from the maker's domain and the ad network's hosts; other addresses open
-/// in the browser.
-class AdsWebView {
+/// A page with an id that the hub shows, hides, covers and restores: the common part of web-view
+/// ads and click ads.
+class AdsPage {
 public:
-    /// Creates the view hidden, tagged `id`, of `size` points, centred on `position`, and starts
-    /// loading `url`.
-    AdsWebView(int id, const std::string& url, eng::Size size, eng::Vec2 position);
-    ~AdsWebView();
-    AdsWebView(const AdsWebView&) = delete;
-    AdsWebView& operator=(const AdsWebView&) = delete;
+    virtual ~AdsPage();
+    AdsPage(const AdsPage&) = delete;
+    AdsPage& operator=(const AdsPage&) = delete;
 
     /// `attach` false: makes the view visible, nothing else. `attach` true: the game wants it
     /// visible; a view attached elsewhere is detached first (with an error line), and with a
@@ -76,39 +72,40 @@ public:
     void show(eng::Node* parent, bool attach);
     /// `detach` false: makes the view invisible, nothing else. `detach` true: the game no longer
     /// wants it; an attached view is hidden and detached.
-    void hide(bool detach);
+    virtual void hide(bool detach);
     /// True when the game wants the ad visible.
     bool isVisible() const { return _visible; }
     int getId() const { return _id; }
     WebViewNode* getWebView() const { return _webView.get(); }
 
+protected:
+    /// Creates the view hidden, tagged `id`, of `size` points, centred on `position`.
+    AdsPage(int id, eng::Size size, eng::Vec2 position, const char* alreadyAddedLine);
+
 private:
     bool _visible = false;
     int _id;
     std::shared_ptr<WebViewNode> _webView;
+    const char* _alreadyAddedLine;
+};
+
+/// A web-view ad. Its page may load in place only from the maker's domain and the ad network's
+/// hosts; other addresses open in the browser.
+class AdsWebView : public AdsPage {
+public:
+    /// Creates the ad hidden and starts loading `url`.
+    AdsWebView(int id, const std::string& url, eng::Size size, eng::Vec2 position);
 };
 
 /// A click ad: a page whose addresses containing "_OK" or "_NG" report its result. Hiding it
 /// loads its page again, ready for the next showing.
-class AdsClick {
+class AdsClick : public AdsPage {
 public:
     AdsClick(int id, const std::string& url, eng::Size size, eng::Vec2 position);
-    ~AdsClick();
-    AdsClick(const AdsClick&) = delete;
-    AdsClick& operator=(const AdsClick&) = delete;
-
-    /// As AdsWebView::show.
-    void show(eng::Node* parent, bool attach);
-    /// As AdsWebView::hide, then loads the page again in every case.
-    void hide(bool detach);
-    bool isVisible() const { return _visible; }
-    int getId() const { return _id; }
-    WebViewNode* getWebView() const { return _webView.get(); }
+    /// As AdsPage::hide, then loads the page again in every case.
+    void hide(bool detach) override;
 
 private:
-    bool _visible = false;
-    int _id;
-    std::shared_ptr<WebViewNode> _webView;
     std::string _url;
 };
 

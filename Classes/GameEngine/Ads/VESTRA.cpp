@@ -153,26 +153,37 @@ void VESTRA::onHttpRequestCompleted(eng::HttpClient*, const eng::HttpResponse* r
     _replyProcessed = true;
 }
 
-bool VESTRA::getHouseAds(const rapidjson::Value& entry) {
+namespace {
+
+/// One candidate of the reply: usable when it names its application, that application is not on
+/// the device, and the message (`messageName`), the link and the frequency are all texts.
+bool readCandidate(const rapidjson::Value& entry, const char* messageName, const char*& message, const char*& link,
+                   int& frequency) {
     const char* scheme = textMember(entry, "URL_SCHEME");
     if (!scheme) return false;
     if (CommonFunction::getInstance()->isAppInstalled(scheme)) return false;
-    const char* image = textMember(entry, "IMG_URL");
-    const char* link = textMember(entry, "LINK_URL");
-    const char* frequency = textMember(entry, "FREQUENCY");
-    if (!image || !link || !frequency) return false;
-    AdsManager::getInstance()->setHouseAds(image, link, leadingInt(frequency));
+    message = textMember(entry, messageName);
+    link = textMember(entry, "LINK_URL");
+    const char* frequencyText = textMember(entry, "FREQUENCY");
+    if (!message || !link || !frequencyText) return false;
+    frequency = leadingInt(frequencyText);
+    return true;
+}
+
+} // namespace
+
+bool VESTRA::getHouseAds(const rapidjson::Value& entry) {
+    const char *image = nullptr, *link = nullptr;
+    int frequency = 0;
+    if (!readCandidate(entry, "IMG_URL", image, link, frequency)) return false;
+    AdsManager::getInstance()->setHouseAds(image, link, frequency);
     return true;
 }
 
 bool VESTRA::getDialogAds(const rapidjson::Value& entry) {
-    const char* scheme = textMember(entry, "URL_SCHEME");
-    if (!scheme) return false;
-    if (CommonFunction::getInstance()->isAppInstalled(scheme)) return false;
-    const char* text = textMember(entry, "TEXT");
-    const char* link = textMember(entry, "LINK_URL");
-    const char* frequency = textMember(entry, "FREQUENCY");
-    if (!text || !link || !frequency) return false;
-    AdsManager::getInstance()->setDialogAds(text, link, leadingInt(frequency));
+    const char *text = nullptr, *link = nullptr;
+    int frequency = 0;
+    if (!readCandidate(entry, "TEXT", text, link, frequency)) return false;
+    AdsManager::getInstance()->setDialogAds(text, link, frequency);
     return true;
 }
