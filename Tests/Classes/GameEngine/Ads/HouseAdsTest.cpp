@@ -2,6 +2,8 @@
 // layer, shown on its schedule over the banners, and closed or followed.
 #include "ServiceFixture.h"
 
+#include "Classes/GameEngine/Ads/FakeAdNetworks.h"
+
 #include "Engine/Widgets/Menu.h"
 
 #include <climits>
@@ -87,11 +89,25 @@ TEST_F(HouseAds, AShowingCoversTheBannersUntilClosedAndComesAgainAfterItsFrequen
     listenBehind();
     tap({320, 100}); // the blocker takes every touch around the picture
     EXPECT_EQ(touchesBehind, 0);
+    // A banner that gets an ad while the house ad is on screen stays covered.
+    auto fakeBanners = std::make_unique<adstest::FakeBanners>();
+    adstest::FakeBanners& network = *fakeBanners;
+    plugins::install(std::move(fakeBanners));
+    ads.initBannerAdmob();
+    ads.createBannerAdmob("Banner");
+    ads.getBanners().back()->setVisible(true);
+    network.listener->onAdReceived("Banner");
+    EXPECT_EQ(network.calls, std::vector<std::string>{"init"});
+
     tap(*menu.children()[2]); // the close button
     EXPECT_TRUE(logged("AdsManager: House ads closed."));
     EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(menu.parent(), scene.get()); // stays until the next showing moves it
     EXPECT_EQ(host->names().back(), "showAdGenerationBanner");
+    EXPECT_EQ(network.calls, (std::vector<std::string>{"init", "cache Banner", "show Banner"}));
+    network.listener->onAdReceived("Banner");
+    EXPECT_EQ(network.calls, (std::vector<std::string>{"init", "cache Banner", "show Banner", "show Banner"}));
+    plugins::install(std::unique_ptr<plugins::AdBannerService>());
     frame(29 * 60);
     ads.update(1.0f / 60, scene.get());
     EXPECT_FALSE(menu.isVisible());
