@@ -76,6 +76,9 @@ public:
     bool onTouchMoved(eng::Vec2 world);
     /// Drops the lifted piece; a step is spent when an alien changed cells.
     void onTouchEnded(eng::Vec2 world);
+    /// The touch was taken away (a cancelled touch, the game sent to the background): the lifted
+    /// piece goes back to its cell, at no cost.
+    void onTouchCancelled();
     /// Applies a combination of two aliens, or an item dragged onto an alien or the reverse.
     void combinePieces(int r1, int c1, int r2, int c2);
     /// Uses an item on the cell; the game scene charges its price inside the same action batch.
