@@ -5,17 +5,15 @@
 #include "Game.h"
 #include "GameEngine/AudioManager.h"
 #include "GameEngine/DataManager.h"
-#include "GameEngine/LocalizationManager.h"
 #include "Rules/GameConstant.h"
 #include "Rules/GameManager.h"
-#include "UI/IAPNode.h"
+#include "Scenes/SceneCommerce.h"
 #include "UI/UIDialogNode.h"
 #include "UI/UIIAPNode.h"
 #include "UI/UIMenuInGameNode.h"
 #include "UI/UIMenuItemNode.h"
 
 #include "Engine/Actions/Action.h"
-#include "Engine/App/Application.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Scene/Director.h"
 
@@ -37,8 +35,6 @@ constexpr uint8_t SHOP_DIM_OPACITY = 200;
 constexpr int REVIEW_AFTER_NEW_GAME = 7;
 constexpr int REVIEW_AFTER_HOME = 2;
 constexpr const char* INGAME_MUSIC = "sounds/bgm/ingame_loop.mp3";
-
-std::string text(const char* key) { return LocalizationManager::getInstance()->getString(key, ""); }
 
 } // namespace
 
@@ -230,23 +226,17 @@ void GameScene::dialogCloseBtnCallback(eng::Node*) {
 
 void GameScene::restoreIAPBtnCallback(eng::Node*) {
     playButtonSound();
-    game->getIAPNode()->show(this, [this](eng::Node* sender) { buyIAPDoneBtnCallback(sender); });
-    game->restore();
+    SceneCommerce::restore(this, [this](eng::Node* sender) { buyIAPDoneBtnCallback(sender); });
 }
 
 void GameScene::buySpecialIAPBtnCallback(eng::Node*) {
     playButtonSound();
-    game->getIAPNode()->show(this, [this](eng::Node* sender) { buyIAPDoneBtnCallback(sender); });
-    // Earlier purchases come back first, then the remove-ads purchase starts.
-    game->restore();
-    game->purchase("Remove-Ads");
+    SceneCommerce::buyRemoveAds(this, [this](eng::Node* sender) { buyIAPDoneBtnCallback(sender); });
 }
 
 void GameScene::buyCoinIAPBtnCallback(int packIndex) {
     playButtonSound();
-    if (packIndex < 0 || packIndex > 3) return;
-    game->getIAPNode()->show(this, [this](eng::Node* sender) { buyIAPDoneBtnCallback(sender); });
-    game->purchase(IAP_COIN_NAME_ARRAY[packIndex]);
+    SceneCommerce::buyCoins(this, packIndex, [this](eng::Node* sender) { buyIAPDoneBtnCallback(sender); });
 }
 
 void GameScene::buyIAPDoneBtnCallback(eng::Node*) {
@@ -260,26 +250,12 @@ void GameScene::buyIAPDoneBtnCallback(eng::Node*) {
 void GameScene::videoBtnCallback(eng::Node*) {
     playButtonSound();
     rewarded = false;
-    if (!adsManager->isVideoReady()) {
-        eng::Application::instance()->showMessageBox(text("NOTICE_TEXT"), text("ADS_VIDEO_LOADING"));
-        return;
-    }
-    AudioManager* audio = AudioManager::getInstance();
-    audio->stopAll();
-    audio->setSfx(false);
-    game->setIsPurchaseOrVideoActive(true);
-    if (eng::Application::instance()->languageCode() == eng::Language::Japanese)
-        adsManager->showVideoAdfurikun();
-    else
-        adsManager->showChartboost("Rewarded-Video");
+    SceneCommerce::startRewardedVideo();
 }
 
 void GameScene::onAdsVideoReady() { eng::logf("Ads Video Ready."); }
 
-void GameScene::onAdsVideoStarted() {
-    eng::logf("Ads Video Started.");
-    AudioManager::getInstance()->pauseAll(false);
-}
+void GameScene::onAdsVideoStarted() { SceneCommerce::onVideoStarted(); }
 
 void GameScene::onAdsVideoReward() {
     eng::logf("Ads Video Completed.");
@@ -287,12 +263,7 @@ void GameScene::onAdsVideoReward() {
 }
 
 void GameScene::onAdsVideoClosed() {
-    eng::logf("Ads Video Closed.");
-    AudioManager* audio = AudioManager::getInstance();
-    audio->resumeAll(true);
-    audio->setSfx(true);
-    game->setIsPurchaseOrVideoActive(false);
-    audio->playBgm(INGAME_MUSIC, true);
+    SceneCommerce::onVideoClosed(INGAME_MUSIC);
 
     if (!rewarded || !noticeDialog->isShowing()) return;
     rewarded = false;
@@ -316,10 +287,4 @@ void GameScene::onAdsVideoClosed() {
     }
 }
 
-void GameScene::onAdsVideoFailed() {
-    eng::Application::instance()->showMessageBox(text("NOTICE_TEXT"), text("VIDEO_PLAYBACK_FAILED"));
-    AudioManager* audio = AudioManager::getInstance();
-    audio->resumeAll(true);
-    audio->setSfx(true);
-    game->setIsPurchaseOrVideoActive(false);
-}
+void GameScene::onAdsVideoFailed() { SceneCommerce::onVideoFailed(); }
