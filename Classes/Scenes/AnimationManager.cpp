@@ -44,7 +44,7 @@ void AnimationManager::moveWithEaseIn(eng::Node* node, eng::Vec2 from, eng::Vec2
 BoardStage::BoardStage(eng::Node* layer, eng::Node* touchCover, Board board)
     : layer(layer), touchCover(touchCover), board(std::move(board)) {}
 
-void BoardStage::playStartAnimation(eng::Widget& topBar) {
+void BoardStage::playStartAnimation(eng::Widget& topBar, std::function<void()> boardShown) {
     touchCover->setVisible(true);
     board.setVisible(false);
 
@@ -74,8 +74,9 @@ void BoardStage::playStartAnimation(eng::Widget& topBar) {
     std::weak_ptr<eng::Node> cover = touchCover->self();
     Board shown = board;
     layer->runAction(eng::Sequence::create(
-        eng::DelayTime::create(arrival), eng::CallFunc::create([shown] {
+        eng::DelayTime::create(arrival), eng::CallFunc::create([shown, boardShown] {
             shown.setVisible(true);
+            if (boardShown) boardShown();
             shown.showPiecesScale();
         }),
         eng::DelayTime::create(TOUCH_RETURN_DELAY), eng::CallFunc::create([bar, cover] {
@@ -106,7 +107,7 @@ void BoardStage::playExitAnimation(eng::Widget& topBar, std::function<void()> wh
         eng::Sequence::create(eng::DelayTime::create(EXIT_HAND_OFF), eng::CallFunc::create(std::move(whenGone))));
 }
 
-void BoardStage::playMoveMenuAnimation(eng::Widget& bar, bool show, float delay) {
+void BoardStage::playMoveMenuAnimation(eng::Widget& bar, bool show, float delay, std::function<void()> arrived) {
     bar.setTouchEnabled(false);
     if (!show) {
         bar.setPosition(barShown);
@@ -118,7 +119,10 @@ void BoardStage::playMoveMenuAnimation(eng::Widget& bar, bool show, float delay)
     std::weak_ptr<eng::Node> weak = bar.self();
     bar.runAction(eng::Sequence::create(
         eng::DelayTime::create(delay), eng::Show::create(),
-        eng::EaseExponentialOut(eng::MoveTo::create(BAR_SLIDE_TIME, barShown)), eng::CallFunc::create([weak] {
-            if (auto b = std::dynamic_pointer_cast<eng::Widget>(weak.lock())) b->setTouchEnabled(true);
+        eng::EaseExponentialOut(eng::MoveTo::create(BAR_SLIDE_TIME, barShown)), eng::CallFunc::create([weak, arrived] {
+            auto b = std::dynamic_pointer_cast<eng::Widget>(weak.lock());
+            if (!b) return;
+            b->setTouchEnabled(true);
+            if (arrived) arrived();
         })));
 }
