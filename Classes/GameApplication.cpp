@@ -6,6 +6,7 @@
 #include "GameEngine/CommonFunction.h"
 #include "GameEngine/LocalizationManager.h"
 #include "GameEngine/NotificationManager.h"
+#include "GameEngine/Settings.h"
 #include "Idle/Trillion.h"
 #include "Rules/GameManager.h"
 #include "Scenes/SplashScene.h"
@@ -128,7 +129,7 @@ void GameApplication::applicationWillEnterForeground() {
 
     if (!game->getIsPurchaseOrVideoActive() && !game->isSigningIn()) {
         if (languageCode() == eng::Language::Japanese)
-            AdsManager::getInstance()->showImobile(IMOBILE_SPOT_RESUME);
+            AdsManager::getInstance()->showImobile(Settings::get("IMOBILE_SPOT_RESUME"));
         else
             AdsManager::getInstance()->showChartboost("Static-Interstitial");
     }

@@ -6,6 +6,7 @@
 #include "GameEngine/AudioManager.h"
 #include "GameEngine/DataManager.h"
 #include "GameEngine/LocalizationManager.h"
+#include "GameEngine/Settings.h"
 #include "Rules/GameConstant.h"
 #include "Rules/GameManager.h"
 #include "Rules/PlayerLevelManager.h"
@@ -283,7 +284,7 @@ void GameScene::showFinalScore() {
     if (game->getGameResultCount() % RESULTS_PER_INTERSTITIAL == 0) {
         runLater(this, POPUP_FOLLOW_UP, [this] {
             if (isJapanese())
-                adsManager->showImobile(IMOBILE_SPOT_RESULT);
+                adsManager->showImobile(Settings::get("IMOBILE_SPOT_RESULT"));
             else
                 adsManager->showChartboost("Static-Interstitial");
         });

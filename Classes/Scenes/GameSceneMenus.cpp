@@ -8,6 +8,7 @@
 #include "Rules/GameConstant.h"
 #include "Rules/GameManager.h"
 #include "Scenes/SceneCommerce.h"
+#include "UI/IAPNode.h"
 #include "UI/UIDialogNode.h"
 #include "UI/UIIAPNode.h"
 #include "UI/UIMenuInGameNode.h"

@@ -10,6 +10,7 @@
 #include "Scenes/EndingScene.h"
 #include "Scenes/OpeningScene.h"
 #include "Scenes/SceneCommerce.h"
+#include "UI/IAPNode.h"
 #include "UI/UIDialogNode.h"
 #include "UI/UIHelpers.h"
 #include "UI/UIIAPNode.h"

@@ -7,6 +7,7 @@
 // (TutorialSceneTouch.cpp).
 #pragma once
 
+#include "Rules/BoardManager.h"
 #include "Rules/Piece.h"
 #include "Scenes/AnimationManager.h"
 
