@@ -30,17 +30,6 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
-<<<<<<< HEAD
-// The standard library's temporary buffers come from the non-throwing form; it must pair with
-// the delete above, or the address sanitizer reports a mismatch.
-=======
-// The library's temporary buffers (stable_sort) come from the no-throw form and go back through
-// the plain delete above, so both forms must take their memory from malloc.
->>>>>>> uib
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size ? size : 1);
-}
 void operator delete(void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
