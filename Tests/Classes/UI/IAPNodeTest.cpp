@@ -19,12 +19,15 @@ protected:
         overlay = game->getIAPNode();
         ASSERT_NE(overlay, nullptr);
     }
-    /// Shows the overlay on `on` with a done callback that counts and hides it, as the scenes do.
+    /// Shows the overlay on `on` with a done callback that hides it, as the scenes do, and only
+    /// then counts: the callback must survive the hide() that empties the overlay's copy of it.
     void startPurchase(eng::Node* on) {
-        overlay->show(on, [this](eng::Node* sender) {
-            EXPECT_EQ(sender, nullptr);
-            ++done;
+        auto counter = std::make_shared<int>(0);
+        overlay->show(on, [this, counter](eng::Node* sender) {
             overlay->hide();
+            EXPECT_EQ(sender, nullptr);
+            ++*counter;
+            ++done;
         });
     }
     bool removeAdsSaved() { return DataManager::getInstance()->loadData("KEY_IAP_REMOVE_ADS", false, true); }
