@@ -100,7 +100,7 @@ public:
     /// The engine's language code (see LanguageCode).
     static int languageCode();
     /// "ja", "cn" or "en": the language as the maker's service wants it.
-    std::string getLanguage() const;
+    static std::string getLanguage();
     /// True on screens of about 16:9 or taller.
     static bool isTallScreenSize();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Engine/Armature/Armature.h"
+#include "Engine/Nodes/ProgressTimer.h"
 #include "Engine/Text/Label.h"
 #include "Engine/Widgets/Button.h"
 
@@ -39,4 +40,11 @@ public:
     static bool isJapanese();
     /// `value` with its thousands separated by commas ("1,234,567").
     static std::string commaNumber(long long value);
+
+    /// The light grey of captions and texts on the level bars and the album.
+    static constexpr eng::Color3B CAPTION_GREY{211, 211, 211};
+    /// The orange of the player level and of "MAX" at the top level.
+    static constexpr eng::Color3B LEVEL_ORANGE{254, 190, 66};
+    /// An empty horizontal bar of the atlas frame `frame` that fills from the left.
+    static std::shared_ptr<eng::ProgressTimer> leftFillingBar(const std::string& frame);
 };
