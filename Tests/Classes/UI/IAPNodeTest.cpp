@@ -4,6 +4,7 @@
 #include "UI/IAPNode.h"
 
 #include "Engine/Actions/Action.h"
+#include "GameEngine/Ads/AdsManager.h"
 #include "GameEngine/DataManager.h"
 #include "UI/UIBackgroundNode.h"
 #include "UIGameFixture.h"
@@ -71,6 +72,7 @@ TEST_F(Purchases, RemoveAdsBoughtTwiceGrantsTwiceAndARestoreAfterwardsOnlyTellsT
         store->listener->onPurchaseSuccess(product("Remove-Ads"));
     }
     EXPECT_TRUE(removeAdsSaved());
+    EXPECT_TRUE(AdsManager::getInstance()->isRemoveAds());
     EXPECT_EQ(manager->getCoin(), start + 300);
     startPurchase(scene.get());
     store->listener->onPurchaseRestored(product("Remove-Ads"));
@@ -82,7 +84,9 @@ TEST_F(Purchases, RemoveAdsBoughtTwiceGrantsTwiceAndARestoreAfterwardsOnlyTellsT
 TEST_F(Purchases, AFirstRestoreGrantsOnceAndEveryRestoredProductTellsThePlayer) {
     const int start = manager->getCoin();
     startPurchase(scene.get());
+    EXPECT_FALSE(AdsManager::getInstance()->isRemoveAds());
     store->listener->onPurchaseRestored(product("Remove-Ads"));
+    EXPECT_TRUE(AdsManager::getInstance()->isRemoveAds());
     store->listener->onPurchaseRestored(product(IAP_COIN_NAME_ARRAY[2])); // nobody waits any more
     store->listener->onPurchaseRestored(product("Remove-Ads"));
     EXPECT_TRUE(removeAdsSaved());
