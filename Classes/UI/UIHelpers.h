@@ -18,6 +18,9 @@ public:
     static constexpr const char* COVER_IMAGE_BLACK = "UI/bg/bg_black.png";
     /// The z at which a node's own touch cover lies above all its other children.
     static constexpr int COVER_Z = 3100;
+    /// The font of numbers and short captions, and the gold of every coin balance.
+    static constexpr const char* NUMBER_FONT = "fonts/Neoterique.ttf";
+    static constexpr eng::Color3B COIN_COLOR{255, 190, 64};
     /// The click sound of the popup buttons.
     static constexpr const char* BUTTON_SOUND = "sounds/sfx/btn_press.mp3";
 

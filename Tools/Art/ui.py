@@ -125,12 +125,12 @@ def i_help(cx, cy):
             + circle(cx, cy + 12, 3.6, "#ffffff", 2.2))
 
 
-def i_steps(cx, cy, s=1.0):  # two footprints, the game's sign for steps
+def i_steps(cx, cy, s=1.0, fill=CYAN):  # two footprints, the game's sign for steps
     out = ""
     for dx, dy, rot in ((-6, 4, -12), (6, -5, 12)):
         x, y = cx + dx * s, cy + dy * s
-        out += (f'<g transform="rotate({rot} {fmt(x)} {fmt(y)})"><ellipse cx="{fmt(x)}" cy="{fmt(y)}" rx="{fmt(4.6 * s)}" ry="{fmt(7 * s)}" fill="{CYAN}" stroke="{OUTLINE}" stroke-width="2"/>'
-                f'<ellipse cx="{fmt(x)}" cy="{fmt(y + 10 * s)}" rx="{fmt(3.4 * s)}" ry="{fmt(3 * s)}" fill="{CYAN}" stroke="{OUTLINE}" stroke-width="2"/></g>')
+        out += (f'<g transform="rotate({rot} {fmt(x)} {fmt(y)})"><ellipse cx="{fmt(x)}" cy="{fmt(y)}" rx="{fmt(4.6 * s)}" ry="{fmt(7 * s)}" fill="{fill}" stroke="{OUTLINE}" stroke-width="{fmt(2 * max(1, s / 2))}"/>'
+                f'<ellipse cx="{fmt(x)}" cy="{fmt(y + 10 * s)}" rx="{fmt(3.4 * s)}" ry="{fmt(3 * s)}" fill="{fill}" stroke="{OUTLINE}" stroke-width="{fmt(2 * max(1, s / 2))}"/></g>')
     return out
 
 
