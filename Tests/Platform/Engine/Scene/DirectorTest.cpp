@@ -2,8 +2,8 @@
 #include "Engine/Base/MainQueue.h"
 #include "Engine/Input/EventListener.h"
 
-#include <algorithm>
 #include "Platform/Engine/Scene/EngineFixture.h"
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
