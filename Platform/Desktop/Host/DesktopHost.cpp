@@ -249,7 +249,8 @@ void DesktopHost::share() {
     sheet.title = LocalizedString("HOST_SHARE_TITLE", "Share");
     sheet.picture = Sheet::Picture::Screenshot;
     sheet.screenshotPath = path;
-    sheet.body = LocalizedString("HOST_SHARE_SAVED", "Screenshot saved.") + "\n" + path;
+    sheet.body = LocalizedString("HOST_SHARE_SAVED", "Screenshot saved.");
+    sheet.detail = path;
     sheet.buttons = {
         {SHEET_CANCEL, LocalizedString("HOST_CLOSE", "Close"), [this] { deliverCommon("GameShare", "0"); }},
         {SHEET_OK, LocalizedString("HOST_OPEN", "Open"), [this, path] {

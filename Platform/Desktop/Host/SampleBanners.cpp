@@ -41,7 +41,9 @@ eng::Rect placeWithinRules(eng::Vec2 centre, eng::Size size) {
 std::shared_ptr<eng::Node> makeBanner(eng::Size size, int variant) {
     auto root = eng::Node::create();
     root->setContentSize(size);
-    auto picture = eng::Sprite::createWithSpriteFrame(frameOf(paintSampleAd(size.width, size.height, variant)));
+    const std::string name = "host.banner." + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height));
+    auto picture = eng::Sprite::createWithSpriteFrame(
+        paintedFrame(name, [size, variant] { return paintSampleAd(size.width, size.height, variant); }));
     picture->setPosition(size.width / 2, size.height / 2);
     root->addChild(picture, 0);
     const std::string words = LocalizedString("HOST_AD_SAMPLE", "Sample ad");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace desktop::host {
@@ -44,9 +46,14 @@ public:
 
     /// Calls `shade(x, y)` in points (origin top left, pixel centres) for every pixel; it returns
     /// the colour and the coverage to lay over what is there.
-    template <typename Shade> void paint(Shade shade) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
+    template <typename Shade> void paint(Shade shade) { paintIn(0, 0, float(w_), float(h_), shade); }
+
+    /// The same, only for the pixels inside the box from (x0, y0) to (x1, y1), in points.
+    template <typename Shade> void paintIn(float x0, float y0, float x1, float y1, Shade shade) {
+        const int left = std::max(0, int(x0 * ART_SCALE)), right = std::min(w_, int(x1 * ART_SCALE) + 1);
+        const int top = std::max(0, int(y0 * ART_SCALE)), bottom = std::min(h_, int(y1 * ART_SCALE) + 1);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
                 float alpha = 0;
                 const Rgb c = shade((x + 0.5f) / ART_SCALE, (y + 0.5f) / ART_SCALE, alpha);
                 if (alpha <= 0) continue;
@@ -75,11 +82,15 @@ private:
     std::vector<float> px_;
 };
 
+float length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
+
 /// Signed distance in points from a rounded box centred at (cx, cy) with half sizes hw, hh.
 float roundBox(float x, float y, float cx, float cy, float hw, float hh, float radius) {
     const float qx = std::abs(x - cx) - hw + radius;
     const float qy = std::abs(y - cy) - hh + radius;
-    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    const float outside = length(std::max(qx, 0.0f), std::max(qy, 0.0f));
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
@@ -87,12 +98,17 @@ float roundBox(float x, float y, float cx, float cy, float hw, float hh, float r
 float segment(float x, float y, float ax, float ay, float bx, float by) {
     const float dx = bx - ax, dy = by - ay;
     const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(x - ax - t * dx, y - ay - t * dy);
+    return length(x - ax - t * dx, y - ay - t * dy);
 }
 
 /// Coverage of a shape whose signed distance is `d` points, smoothed over one pixel.
 float cover(float d) {
     return std::clamp(0.5f - d * ART_SCALE, 0.0f, 1.0f);
+}
+
+/// exp(-(u² + v²)): the soft falloff of glows and nebulae.
+float gauss(float u, float v) {
+    return std::exp(-(u * u + v * v));
 }
 
 /// A small deterministic generator for the star fields, so every run paints the same picture.
@@ -124,7 +140,7 @@ eng::Image paintPanel(float width, float height, float glow) {
         a = cover(d) * 0.97f;
         const float v = (y - glow) / height;
         Rgb c = mix(mix(PANEL, SPACE_HIGH, 0.35f), mix(PANEL, SPACE_DEEP, 0.55f), v);
-        const float light = std::max(0.0f, 1 - std::hypot((x - glow) / width, (y - glow) / height) * 1.4f);
+        const float light = std::max(0.0f, 1 - length((x - glow) / width, (y - glow) / height) * 1.4f);
         return mix(c, RIM, 0.22f * light * light);
     });
     // One highlight along the upper edge, inside the rim.
@@ -173,7 +189,8 @@ eng::Image paintButton(ButtonStyle style, bool pressed) {
     // Gloss on the upper half of the face.
     canvas.paint([&](float x, float y, float& a) {
         const float d = roundBox(x, y, cx, faceCy - faceH * 0.45f, hw - 10, faceH * 0.42f, radius - 10);
-        a = cover(d) * (pressed ? 0.16f : 0.28f);
+        const float face = roundBox(x, y, cx, faceCy, hw - 4, faceH - 4, radius - 4);
+        a = cover(std::max(d, face)) * (pressed ? 0.16f : 0.28f);
         return WHITE;
     });
     // The icon on the left: a tick to go ahead, a cross to step back; white on a dark edge.
@@ -206,10 +223,8 @@ eng::Image paintSampleAd(float width, float height, int variant) {
     canvas.paint([&](float x, float y, float& a) {
         a = cover(roundBox(x, y, cx, cy, cx, cy, radius));
         Rgb c = mix(SPACE_HIGH, SPACE_DEEP, y / height);
-        const float n = std::exp(-std::pow((x - width * 0.3f) / (width * 0.35f), 2) -
-                                 std::pow((y - height * 0.35f) / (height * 0.3f), 2));
-        const float m = std::exp(-std::pow((x - width * 0.78f) / (width * 0.3f), 2) -
-                                 std::pow((y - height * 0.7f) / (height * 0.35f), 2));
+        const float n = gauss((x - width * 0.3f) / (width * 0.35f), (y - height * 0.35f) / (height * 0.3f));
+        const float m = gauss((x - width * 0.78f) / (width * 0.3f), (y - height * 0.7f) / (height * 0.35f));
         c = mix(c, haze, 0.45f * n);
         return mix(c, INFO, 0.18f * m);
     });
@@ -223,20 +238,19 @@ eng::Image paintSampleAd(float width, float height, int variant) {
     for (int i = 0; i < count; ++i)
         field.push_back(
             {stars.next() * width, stars.next() * height, 0.6f + stars.next() * 1.1f, 0.4f + stars.next() * 0.6f});
-    canvas.paint([&](float x, float y, float& a) {
-        if (roundBox(x, y, cx, cy, cx, cy, radius) > 0) return WHITE;
-        for (const Star& s : field) {
-            const float d = std::hypot(x - s.x, y - s.y);
-            if (d < s.r + 1) a = std::max(a, cover(d - s.r) * s.b);
-        }
-        return WHITE;
-    });
+    for (const Star& s : field)
+        canvas.paintIn(s.x - s.r - 1, s.y - s.r - 1, s.x + s.r + 1, s.y + s.r + 1, [&](float x, float y, float& a) {
+            if (roundBox(x, y, cx, cy, cx, cy, radius) > 0) return WHITE;
+            a = cover(length(x - s.x, y - s.y) - s.r) * s.b;
+            return WHITE;
+        });
     // The star of Qorvane in the middle, glowing, and the four sparks around it.
     const float unit = std::min(width, height);
     const float starR = unit * 0.16f;
-    canvas.paint([&](float x, float y, float& a) {
-        const float d = std::hypot(x - cx, y - cy);
-        const float glow = std::exp(-std::pow(d / (starR * 2.2f), 2));
+    const float starReach = starR * 2.2f * 3;
+    canvas.paintIn(cx - starReach, cy - starReach, cx + starReach, cy + starReach, [&](float x, float y, float& a) {
+        const float d = length(x - cx, y - cy);
+        const float glow = gauss(d / (starR * 2.2f), 0);
         a = std::max(glow * 0.8f, cover(d - starR));
         return d < starR ? mix(WHITE, COIN, d / starR) : COIN;
     });
@@ -246,9 +260,10 @@ eng::Image paintSampleAd(float width, float height, int variant) {
         const float sx = cx + std::cos(angle) * orbit * (width > height ? 1.6f : 1.0f);
         const float sy = cy + std::sin(angle) * orbit;
         const float sr = unit * 0.075f;
-        canvas.paint([&](float x, float y, float& a) {
-            const float d = std::hypot(x - sx, y - sy);
-            const float glow = std::exp(-std::pow(d / (sr * 2.4f), 2));
+        const float reach = sr * 2.4f * 3;
+        canvas.paintIn(sx - reach, sy - reach, sx + reach, sy + reach, [&](float x, float y, float& a) {
+            const float d = length(x - sx, y - sy);
+            const float glow = gauss(d / (sr * 2.4f), 0);
             a = std::max(glow * 0.7f, cover(d - sr));
             return d < sr ? mix(WHITE, SPARKS[i], 0.35f + 0.65f * d / sr) : SPARKS[i];
         });
@@ -267,6 +282,14 @@ std::shared_ptr<eng::SpriteFrame> frameOf(const eng::Image& image) {
     auto frame = eng::SpriteFrame::wholeTexture(texture);
     frame->scale = ART_SCALE;
     frame->originalSize = {image.width / ART_SCALE, image.height / ART_SCALE};
+    return frame;
+}
+
+std::shared_ptr<eng::SpriteFrame> paintedFrame(const std::string& name, const std::function<eng::Image()>& paint) {
+    auto& cache = eng::SpriteFrameCache::instance();
+    if (auto frame = cache.frame(name)) return frame;
+    auto frame = frameOf(paint());
+    if (frame) cache.addFrame(name, frame);
     return frame;
 }
 

@@ -9,6 +9,7 @@
 #include "Engine/Render/SpriteFrame.h"
 #include "Engine/Render/Texture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ eng::Image paintSampleAd(float width, float height, int variant);
 /// Registers the buttons' sprite frames ("host.ok", "host.ok.pressed", "host.cancel",
 /// "host.cancel.pressed") unless they are already there. Needs the drawing thread's GL context.
 void ensureButtonFrames();
+
+/// The sprite frame registered under `name`, painted by `paint` and registered on first use, so
+/// a picture is painted once per run (and again after the frame cache is cleared).
+std::shared_ptr<eng::SpriteFrame> paintedFrame(const std::string& name, const std::function<eng::Image()>& paint);
 
 /// A sprite frame of a painted image at ART_SCALE (null without a GL context).
 std::shared_ptr<eng::SpriteFrame> frameOf(const eng::Image& image);

@@ -11,6 +11,7 @@
 #include "Engine/Widgets/Button.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace desktop::host {
@@ -33,6 +34,7 @@ constexpr uint8_t DIM_OPACITY = 165;
 constexpr eng::Color4B TITLE_COLOUR{255, 255, 255, 255};
 constexpr eng::Color4B MARK_COLOUR{255, 190, 64, 255};
 constexpr eng::Color4B BODY_COLOUR{216, 212, 255, 255};
+constexpr eng::Color4B DETAIL_COLOUR{160, 152, 220, 255};
 constexpr eng::Color4B OUTLINE_COLOUR{18, 13, 46, 255};
 
 bool japanese() {
@@ -177,10 +179,12 @@ void Sheets::build(Open& open) {
         gaps.push_back(parts.size() == 1 ? 0 : gapAbove);
     };
     if (!sheet.title.empty()) add(makeLabel(sheet.title, titleFont(), 36, TITLE_COLOUR, TEXT_WIDTH), 0);
-    if (!sheet.mark.empty()) add(makeLabel(sheet.mark, bodyFont(), 22, MARK_COLOUR, TEXT_WIDTH), 8);
+    if (!sheet.mark.empty()) add(makeLabel(sheet.mark, bodyFont(), 20, MARK_COLOUR, TEXT_WIDTH), 8);
     std::shared_ptr<eng::Node> picture;
     if (sheet.picture == Sheet::Picture::SampleAd) {
-        picture = eng::Sprite::createWithSpriteFrame(frameOf(paintSampleAd(AD_WIDTH, AD_HEIGHT, sheet.pictureVariant)));
+        const int variant = sheet.pictureVariant;
+        picture = eng::Sprite::createWithSpriteFrame(paintedFrame(
+            "host.ad." + std::to_string(variant), [variant] { return paintSampleAd(AD_WIDTH, AD_HEIGHT, variant); }));
     } else if (sheet.picture == Sheet::Picture::Screenshot) {
         const eng::Image shot = eng::Image::loadPng(sheet.screenshotPath);
         if (auto texture = eng::Texture::create(shot)) {
@@ -209,6 +213,7 @@ void Sheets::build(Open& open) {
         add(frame, GAP);
     }
     if (!sheet.body.empty()) add(makeLabel(sheet.body, bodyFont(), 25, BODY_COLOUR, TEXT_WIDTH), GAP);
+    if (!sheet.detail.empty()) add(makeLabel(sheet.detail, bodyFont(), 17, DETAIL_COLOUR, TEXT_WIDTH), 8);
     if (!sheet.rows.empty()) {
         auto rows = eng::Node::create();
         rows->setContentSize({TEXT_WIDTH, ROW_HEIGHT * float(sheet.rows.size())});
@@ -237,7 +242,11 @@ void Sheets::build(Open& open) {
         partsHeight += gaps[i] + parts[i]->contentSize().height * parts[i]->scaleY();
     const float height = PAD_TOP + partsHeight + (parts.empty() ? 0 : GAP + 6) + SHEET_BUTTON_HEIGHT + PAD_BOTTOM;
 
-    auto panel = eng::Sprite::createWithSpriteFrame(frameOf(paintPanel(PANEL_WIDTH, height, PANEL_GLOW)));
+    const int panelHeight = int(std::ceil(height));
+    auto panel =
+        eng::Sprite::createWithSpriteFrame(paintedFrame("host.panel." + std::to_string(panelHeight), [panelHeight] {
+            return paintPanel(PANEL_WIDTH, float(panelHeight), PANEL_GLOW);
+        }));
     panel->setPosition(centre);
     root->addChild(panel, 1);
     float top = centre.y + height / 2 - PAD_TOP;

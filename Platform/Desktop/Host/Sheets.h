@@ -55,6 +55,7 @@ struct Sheet {
     int pictureVariant = 0;     ///< which sample ad
     std::string screenshotPath; ///< for Picture::Screenshot: a PNG file
     std::string body;
+    std::string detail; ///< small print under the words (a file's path)
     std::vector<SheetRow> rows;
     /// Buttons from left to right; the first of them with SHEET_CANCEL should come first.
     std::vector<SheetButton> buttons;
