@@ -92,7 +92,8 @@ void SandboxInterstitials::show(const std::string& location) {
         eng::logf("SandboxInterstitials: show refused, %s is on screen", showing_.c_str());
         return;
     }
-    if (host::adFailure() != host::AdFailure::None || !cached_.count(location)) {
+    // A location need not be cached first: an ad that was not ready loads as it opens.
+    if (host::adFailure() != host::AdFailure::None) {
         const int code = host::adFailure() == host::AdFailure::Play ? INTERNAL : NO_AD_FOUND;
         tell([location, code](plugins::AdInterstitialListener& l) { l.onFailedToLoad(location, code); });
         return;

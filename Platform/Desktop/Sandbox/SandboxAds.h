@@ -6,7 +6,8 @@
 // does, so a listener that shows again on that event does not loop.
 //
 // Interstitials and videos, by location: caching reports cached within a second (automatic
-// caching caches a location again after each showing). Showing a location asks should-display,
+// caching caches a location again after each showing). A location shows whether or not it was
+// cached first. Showing a location asks should-display,
 // then opens a sheet: an "interstitial" that "host.cancel" closes, or, for a location containing
 // "Video", a "video" sheet with a five-second countdown. "host.cancel" closes it early without a
 // reward; when the count ends the reward is reported and "host.ok" closes it. Events come in

@@ -255,13 +255,15 @@ TEST_F(Sandbox, RewardedVideosAndInterstitialsReportInTheNetworksOrder) {
     }
 }
 
-TEST_F(Sandbox, ALocationTheListenerDeclinesShowsNothing) {
+TEST_F(Sandbox, AnInterstitialNeedsNoCachingAndTheListenerMayDeclineIt) {
     AdLog log;
-    log.display = false;
     SandboxInterstitials ads;
     ads.setListener(&log);
-    ads.cache("Static-Interstitial");
-    run(1);
+    ads.show("Static-Interstitial");
+    frame(0);
+    EXPECT_EQ(sheets().frontKind(), "interstitial");
+    EXPECT_TRUE(sheets().press(SHEET_CANCEL));
+    log.display = false;
     ads.show("Static-Interstitial");
     run(1);
     EXPECT_EQ(sheets().count(), 0u);
