@@ -47,12 +47,16 @@ std::shared_ptr<eng::Node> makeBanner(eng::Size size, int variant) {
     picture->setPosition(size.width / 2, size.height / 2);
     root->addChild(picture, 0);
     const std::string words = LocalizedString("HOST_AD_SAMPLE", "Sample ad");
-    const float fontSize = std::clamp(size.height * 0.3f, 14.0f, 24.0f);
+    const float fontSize = std::clamp(size.height * 0.28f, 13.0f, 22.0f);
+    // On a strip the words keep between the star at the left and the sparks at the right.
+    const bool strip = size.height <= BANNER_BAND;
+    const float wordsWidth = strip ? size.width - 2.3f * size.height : size.width - 16;
     auto label =
-        eng::Label::createWithTTF(words, "fonts/ARLRDBD.TTF", fontSize, {size.width - 16, 0}, eng::TextHAlign::Center);
+        eng::Label::createWithTTF(words, "fonts/ARLRDBD.TTF", fontSize, {wordsWidth, 0}, eng::TextHAlign::Center);
     label->setTextColor({255, 255, 255, 255});
     label->enableOutline({18, 13, 46, 255}, 2);
-    label->setPosition(size.width / 2, size.height > BANNER_BAND ? size.height * 0.18f : size.height / 2);
+    label->setPosition(strip ? size.height * 1.2f + wordsWidth / 2 : size.width / 2,
+                       strip ? size.height / 2 : size.height * 0.16f);
     root->addChild(label, 1);
     return root;
 }

@@ -35,6 +35,9 @@ constexpr Rgb SPARKS[4] = {hex(0x46ff7a), hex(0xff3d3d), hex(0xffc446), hex(0x46
 constexpr Rgb WHITE = {1, 1, 1};
 constexpr Rgb OUTLINE = hex(0x120d2e);
 
+/// A sample ad at most this high is a strip: its pictures keep to the ends.
+constexpr float STRIP_HEIGHT = 100;
+
 /// Premultiplied RGBA in floats, painted back to front with "over".
 class Canvas {
 public:
@@ -244,29 +247,36 @@ eng::Image paintSampleAd(float width, float height, int variant) {
             a = cover(length(x - s.x, y - s.y) - s.r) * s.b;
             return WHITE;
         });
-    // The star of Qorvane in the middle, glowing, and the four sparks around it.
+    // The star of Qorvane, glowing, and the four sparks: around it on a card, beside it on a strip,
+    // whose middle stays free for words.
+    const bool strip = height <= STRIP_HEIGHT;
     const float unit = std::min(width, height);
-    const float starR = unit * 0.16f;
-    const float starReach = starR * 2.2f * 3;
-    canvas.paintIn(cx - starReach, cy - starReach, cx + starReach, cy + starReach, [&](float x, float y, float& a) {
-        const float d = length(x - cx, y - cy);
-        const float glow = gauss(d / (starR * 2.2f), 0);
-        a = std::max(glow * 0.8f, cover(d - starR));
-        return d < starR ? mix(WHITE, COIN, d / starR) : COIN;
-    });
-    const float orbit = unit * 0.34f;
-    for (int i = 0; i < 4; ++i) {
-        const float angle = float(M_PI) * (0.25f + 0.5f * i) + variant * 0.6f;
-        const float sx = cx + std::cos(angle) * orbit * (width > height ? 1.6f : 1.0f);
-        const float sy = cy + std::sin(angle) * orbit;
-        const float sr = unit * 0.075f;
-        const float reach = sr * 2.4f * 3;
-        canvas.paintIn(sx - reach, sy - reach, sx + reach, sy + reach, [&](float x, float y, float& a) {
-            const float d = length(x - sx, y - sy);
-            const float glow = gauss(d / (sr * 2.4f), 0);
-            a = std::max(glow * 0.7f, cover(d - sr));
-            return d < sr ? mix(WHITE, SPARKS[i], 0.35f + 0.65f * d / sr) : SPARKS[i];
+    const float starR = strip ? height * 0.3f : unit * 0.16f;
+    const float starX = strip ? height * 0.6f : cx;
+    const float sr = strip ? height * 0.13f : unit * 0.075f;
+    auto glowDisc = [&](float px, float py, float r, float spread, float strength, Rgb core, Rgb colour) {
+        const float reach = r * spread * 3;
+        canvas.paintIn(px - reach, py - reach, px + reach, py + reach, [&](float x, float y, float& a) {
+            if (roundBox(x, y, cx, cy, cx, cy, radius) > 0) return colour;
+            const float d = length(x - px, y - py);
+            a = std::max(gauss(d / (r * spread), 0) * strength, cover(d - r));
+            return d < r ? mix(core, colour, 0.35f + 0.65f * d / r) : colour;
         });
+    };
+    glowDisc(starX, cy, starR, 2.2f, 0.8f, WHITE, COIN);
+    for (int i = 0; i < 4; ++i) {
+        float sx, sy;
+        if (strip) {
+            sx = width - height * 0.35f - float(i % 2) * height * 0.55f;
+            sy = cy + (i < 2 ? -1.0f : 1.0f) * height * 0.2f + float(i % 2) * height * 0.06f;
+        } else {
+            const float angle = float(M_PI) * (0.25f + 0.5f * i) + variant * 0.6f;
+            const float rx = std::min(unit * 0.34f * (width > height ? 1.6f : 1.0f), cx - sr * 2);
+            const float ry = std::min(unit * 0.34f, cy - sr * 2);
+            sx = cx + std::cos(angle) * rx;
+            sy = cy + std::sin(angle) * ry;
+        }
+        glowDisc(sx, sy, sr, 2.4f, 0.7f, WHITE, SPARKS[(i + variant) % 4]);
     }
     // The card's rim.
     canvas.paint([&](float x, float y, float& a) {

@@ -164,3 +164,34 @@ TEST_F(HostSheets, EverySheetDrawsInEnglishAndJapanese) {
     openSheet(SheetKind::Store, data.path().string());
     EXPECT_EQ(sheets().front()->title, "ストア");
 }
+
+// The sample banners draw at the bottom, under a sheet that opens over them.
+TEST_F(HostSheets, BannersDrawInTheirPlacesUnderTheSheets) {
+    HostRuntime::install(std::make_unique<DesktopHost>());
+    scene->addChild(eng::LayerColor::create({40, 90, 160, 255}));
+    CommonFunction& bridge = *CommonFunction::getInstance();
+    bridge.createAdGenerationBanner(0, "strip", 320, 50, 320, 50, 640, 1024, 640, 1024, false, "bottom");
+    bridge.createAdGenerationBanner(1, "rect", 320, 250, 300, 250, 640, 1024, 640, 1024, true, "bottom");
+    const std::string out = std::string(QORVANE_BINARY_DIR) + "/sheets";
+    std::filesystem::create_directories(out);
+    auto shoot = [&](const std::string& name) {
+        const std::string file = out + "/" + name + ".png";
+        bool written = false;
+        eng::Director::instance().saveScreenshot(file, [&](bool ok) { written = ok; });
+        eng::Director::instance().stepFrame(true);
+        frame(0);
+        EXPECT_TRUE(written);
+        return eng::Image::loadPng(file);
+    };
+    auto differs = [](eng::Color4B c) { return std::abs(int(c.b) - 160) > 20 || std::abs(int(c.r) - 40) > 20; };
+    bridge.showAdGenerationBanner(0);
+    eng::Image shot = shoot("banner-strip");
+    EXPECT_TRUE(differs(shot.at(320 - 150, 1023 - 50))) << "the strip is drawn at the bottom";
+    EXPECT_FALSE(differs(shot.at(320, 1023 - 110))) << "and nothing above the lowest 100 points";
+    bridge.hideAdGenerationBanner(0);
+    bridge.showAdGenerationBanner(1);
+    showMessage("Qorvane", "Over the banner");
+    shot = shoot("banner-rect-under-sheet");
+    const eng::Color4B dimmed = shot.at(320 - 140, 1023 - 150);
+    EXPECT_LT(int(dimmed.r) + dimmed.g + dimmed.b, 200) << "the sheet's dim covers the banner";
+}
