@@ -65,7 +65,9 @@ void runLoop(Window& window, eng::Application& app) {
             break;
         }
         if (window.inBackground()) {
-            window.waitEvents(events, -1);
+            // No frame runs, but reminders still fall due while the process lives.
+            window.waitEvents(events, host::backgroundWaitMilliseconds());
+            host::deliverBackgroundNotifications();
             next = clock::now();
             continue;
         }

@@ -158,6 +158,13 @@ std::vector<ScheduledNotification> DesktopHost::notifications() const {
     return out;
 }
 
+int64_t DesktopHost::secondsToNextNotification() const {
+    int64_t soonest = -1;
+    for (const auto& [tag, n] : schedule_)
+        if (soonest < 0 || n.due < soonest) soonest = n.due;
+    return soonest < 0 ? -1 : std::max<int64_t>(0, soonest - now());
+}
+
 void DesktopHost::deliverDueNotifications() {
     if (schedule_.empty()) return;
     const int64_t t = now();

@@ -58,8 +58,12 @@ public:
 
     /// The schedule, soonest first.
     std::vector<ScheduledNotification> notifications() const;
-    /// Delivers every notification due by now; a repeating one is scheduled again.
+    /// Delivers every notification due by now; a repeating one is scheduled again. Runs once a
+    /// frame, and the shell calls it while the game is in the background, when no frame runs.
     void deliverDueNotifications();
+    /// Whole seconds from now to the next notification (0 when one is due), or -1 when none is
+    /// scheduled: how long the shell may sleep in the background.
+    int64_t secondsToNextNotification() const;
     /// Whether the Japanese set-up's rewarded video is loaded and not showing.
     bool videoReady() const { return videoReady_; }
 

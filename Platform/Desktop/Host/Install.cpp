@@ -14,6 +14,9 @@
 #include "GameEngine/Settings.h"
 #include "Plugins/Plugins.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace desktop::host {
 
 void installDesktopServices(eng::Application& app) {
@@ -30,6 +33,18 @@ void installDesktopServices(eng::Application& app) {
         eng::logf("Host: SANDBOX_AD_FAILURE [%s] is neither \"load\" nor \"play\"", failure.c_str());
     app.setOpenUrlHandler(openAddress);
     app.setMessageBoxHandler(showMessage);
+}
+
+int backgroundWaitMilliseconds() {
+    const auto* host = dynamic_cast<const DesktopHost*>(HostRuntime::current());
+    const int64_t seconds = host ? host->secondsToNextNotification() : -1;
+    if (seconds < 0) return -1;
+    // Waking at least once a minute keeps a clock change or a long suspend from delaying one much.
+    return int(std::min<int64_t>(seconds, 60) * 1000);
+}
+
+void deliverBackgroundNotifications() {
+    if (auto* host = dynamic_cast<DesktopHost*>(HostRuntime::current())) host->deliverDueNotifications();
 }
 
 void closeDesktopSheets() {

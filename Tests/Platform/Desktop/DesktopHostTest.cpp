@@ -76,9 +76,14 @@ TEST_F(DesktopHosts, NotificationsAreListedCancelledAndDeliveredWhenDue) {
     EXPECT_EQ(list[2]["due"].GetInt64(), clock->epochSeconds() + 4320 * 60);
 
     bridge.cancelNotification("DAY_3");
-    frame(59 * 60);
+    // In the background no frame runs: the shell sleeps until the next one is due, then delivers.
+    EXPECT_EQ(backgroundWaitMilliseconds(), 60 * 1000); // a minute at a time at most
+    clock->advance(59 * 60 + 30);
+    EXPECT_EQ(backgroundWaitMilliseconds(), 30 * 1000);
+    deliverBackgroundNotifications();
     EXPECT_TRUE(delivered.empty());
-    frame(61);
+    clock->advance(31);
+    deliverBackgroundNotifications();
     EXPECT_EQ(delivered, std::vector<std::string>{"Qorvane: Nine o'clock"});
     EXPECT_TRUE(bridge.isNotificationScheduled("DAILY_2100")); // repeats
     frame(1440 * 60);
