@@ -120,6 +120,12 @@ DesktopHost::~DesktopHost() {
     eng::MainQueue::removePump(pump_);
 }
 
+std::function<void()> DesktopHost::guard(std::function<void()> work) const {
+    return [alive = std::weak_ptr<int>(lifetime_), work = std::move(work)] {
+        if (alive.lock()) work();
+    };
+}
+
 void DesktopHost::method(const std::string& name, const std::string& desc, Handler handler) {
     methods_[name] = {desc, std::move(handler)};
 }
@@ -190,15 +196,15 @@ void DesktopHost::deliverDueNotifications() {
 void DesktopHost::loadVideo() {
     if (videoLoading_ || videoReady_) return;
     videoLoading_ = true;
-    after(AD_LOAD_SECONDS, "host.video.load", [this] {
-        videoLoading_ = false;
-        if (adFailure() == AdFailure::Load) {
-            deliverVideo(CommonFunction::VIDEO_FAILED);
-            return;
-        }
-        videoReady_ = true;
-        deliverVideo(CommonFunction::VIDEO_READY);
-    });
+    after(AD_LOAD_SECONDS, "host.video.load", guard([this] {
+              videoLoading_ = false;
+              if (adFailure() == AdFailure::Load) {
+                  deliverVideo(CommonFunction::VIDEO_FAILED);
+                  return;
+              }
+              videoReady_ = true;
+              deliverVideo(CommonFunction::VIDEO_READY);
+          }));
 }
 
 void DesktopHost::showVideo() {
@@ -212,11 +218,11 @@ void DesktopHost::showVideo() {
     }
     videoReady_ = false;
     videoShowing_ = true;
-    auto closed = [this] {
+    auto closed = guard([this] {
         videoShowing_ = false;
         deliverVideo(CommonFunction::VIDEO_CLOSED);
         loadVideo();
-    };
+    });
     Sheet sheet;
     sheet.kind = SheetKind::Video;
     sheet.title = LocalizedString("HOST_VIDEO_TITLE", "Rewarded video");
@@ -226,8 +232,8 @@ void DesktopHost::showVideo() {
     sheet.body = LocalizedString("HOST_VIDEO_WATCH", "Watch to the end to get your reward.");
     sheet.countdownSeconds = VIDEO_SECONDS;
     sheet.buttons = {{SHEET_CANCEL, LocalizedString("HOST_SKIP", "Skip"), closed}};
-    sheet.onShown = [this] { deliverVideo(CommonFunction::VIDEO_STARTED); };
-    sheet.onCountdownEnd = [this] { deliverVideo(CommonFunction::VIDEO_REWARD); };
+    sheet.onShown = guard([this] { deliverVideo(CommonFunction::VIDEO_STARTED); });
+    sheet.onCountdownEnd = guard([this] { deliverVideo(CommonFunction::VIDEO_REWARD); });
     sheet.buttonsAfterCountdown = {{SHEET_OK, LocalizedString("HOST_CLOSE", "Close"), closed}};
     Sheets::instance().open(std::move(sheet));
 }
@@ -259,14 +265,14 @@ void DesktopHost::share() {
     sheet.body = LocalizedString("HOST_SHARE_SAVED", "Screenshot saved.");
     sheet.detail = path;
     sheet.buttons = {
-        {SHEET_CANCEL, LocalizedString("HOST_CLOSE", "Close"), [this] { deliverCommon("GameShare", "0"); }},
-        {SHEET_OK, LocalizedString("HOST_OPEN", "Open"), [this, path] {
+        {SHEET_CANCEL, LocalizedString("HOST_CLOSE", "Close"), guard([this] { deliverCommon("GameShare", "0"); })},
+        {SHEET_OK, LocalizedString("HOST_OPEN", "Open"), guard([this, path] {
              std::error_code ec;
              // Only a file of ours, by its full path, goes to the viewer.
              const bool ok = std::filesystem::path(path).is_absolute() && std::filesystem::is_regular_file(path, ec) &&
                              spawnDetached({"xdg-open", path});
              deliverCommon("GameShare", ok ? "1" : "0");
-         }}};
+         })}};
     Sheets::instance().open(std::move(sheet));
 }
 

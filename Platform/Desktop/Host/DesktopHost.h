@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ private:
     void showVideo();
     void showInterstitial(int variant);
     void share();
+    /// `work` made safe to run after this host has gone (it then does nothing): for timers and
+    /// sheet buttons, which may outlive it.
+    std::function<void()> guard(std::function<void()> work) const;
 
     std::map<std::string, std::pair<std::string, Handler>> methods_; // name -> descriptor, handler
     std::set<std::string> natives_;
@@ -93,6 +97,7 @@ private:
     bool videoLoading_ = false;
     bool videoReady_ = false;
     bool videoShowing_ = false;
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 /// Opens a web address in the desktop's browser: http and https only, started directly, never

@@ -113,10 +113,10 @@ void SandboxInterstitials::open(const std::string& location) {
     host::Sheet sheet;
     sheet.mark = LocalizedString("HOST_AD_SAMPLE", "Sample ad");
     sheet.picture = host::Sheet::Picture::SampleAd;
-    sheet.onShown = [this, location] {
+    sheet.onShown = guarded(lifetime_, [this, location] {
         tell([location](plugins::AdInterstitialListener& l) { l.onDisplay(location); });
-    };
-    auto close = [this, location] { closed(location); };
+    });
+    auto close = guarded(lifetime_, [this, location] { closed(location); });
     if (isVideo(location)) {
         sheet.kind = host::SheetKind::Video;
         sheet.title = LocalizedString("HOST_VIDEO_TITLE", "Rewarded video");
@@ -124,9 +124,9 @@ void SandboxInterstitials::open(const std::string& location) {
         sheet.body = LocalizedString("HOST_VIDEO_WATCH", "Watch to the end to get your reward.");
         sheet.countdownSeconds = host::VIDEO_SECONDS;
         sheet.buttons = {{host::SHEET_CANCEL, LocalizedString("HOST_SKIP", "Skip"), close}};
-        sheet.onCountdownEnd = [this, location] {
+        sheet.onCountdownEnd = guarded(lifetime_, [this, location] {
             tell([location](plugins::AdInterstitialListener& l) { l.onReward(location, REWARD_AMOUNT); });
-        };
+        });
         sheet.buttonsAfterCountdown = {{host::SHEET_OK, LocalizedString("HOST_CLOSE", "Close"), close}};
     } else {
         sheet.kind = host::SheetKind::Interstitial;

@@ -16,10 +16,11 @@ void SandboxRating::show(bool) {
     sheet.kind = host::SheetKind::Dialog;
     sheet.title = LocalizedString("APP_NAME", "Qorvane");
     sheet.buttons = {{host::SHEET_CANCEL, LocalizedString("HOST_CANCEL", "Cancel"),
-                      [this] { tell([](plugins::RatingListener& l) { l.onRatingDeclined(); }); }},
+                      guarded(lifetime_, [this] { tell([](plugins::RatingListener& l) { l.onRatingDeclined(); }); })},
                      {host::SHEET_OK, LocalizedString("HOST_OK", "OK"),
-                      [this] { tell([](plugins::RatingListener& l) { l.onRatingRate(); }); }}};
-    sheet.onShown = [this] { tell([](plugins::RatingListener& l) { l.onRatingPromptDisplayed(); }); };
+                      guarded(lifetime_, [this] { tell([](plugins::RatingListener& l) { l.onRatingRate(); }); })}};
+    sheet.onShown =
+        guarded(lifetime_, [this] { tell([](plugins::RatingListener& l) { l.onRatingPromptDisplayed(); }); });
     host::Sheets::instance().open(std::move(sheet));
 }
 

@@ -42,23 +42,26 @@ void SandboxStore::purchase(const std::string& productId) {
     sheet.title = LocalizedString("HOST_STORE_TITLE", "Store");
     sheet.mark = LocalizedString("HOST_SANDBOX", "Sandbox");
     sheet.body = productId;
-    sheet.buttons = {
-        {host::SHEET_CANCEL, LocalizedString("HOST_CANCEL", "Cancel"),
-         [this, productId] { tell([p = product(productId)](plugins::StoreListener& l) { l.onPurchaseCanceled(p); }); }},
-        {host::SHEET_OK, LocalizedString("HOST_BUY", "Buy"), [this, productId] {
-             plugins::Product p = product(productId);
-             if (productId == LASTING_PRODUCT && owns(productId)) {
-                 eng::logf("SandboxStore: purchase failed, already owned [%s]", productId.c_str());
-                 tell([p](plugins::StoreListener& l) { l.onPurchaseFailure(p, "already owned"); });
-                 return;
-             }
-             p.transactionId = "sandbox-" + std::to_string(++transactions_);
-             if (productId == LASTING_PRODUCT) {
-                 owned_.insert(productId);
-                 save();
-             }
-             tell([p](plugins::StoreListener& l) { l.onPurchaseSuccess(p); });
-         }}};
+    sheet.buttons = {{host::SHEET_CANCEL, LocalizedString("HOST_CANCEL", "Cancel"),
+                      guarded(lifetime_,
+                              [this, productId] {
+                                  tell(
+                                      [p = product(productId)](plugins::StoreListener& l) { l.onPurchaseCanceled(p); });
+                              })},
+                     {host::SHEET_OK, LocalizedString("HOST_BUY", "Buy"), guarded(lifetime_, [this, productId] {
+                          plugins::Product p = product(productId);
+                          if (productId == LASTING_PRODUCT && owns(productId)) {
+                              eng::logf("SandboxStore: purchase failed, already owned [%s]", productId.c_str());
+                              tell([p](plugins::StoreListener& l) { l.onPurchaseFailure(p, "already owned"); });
+                              return;
+                          }
+                          p.transactionId = "sandbox-" + std::to_string(++transactions_);
+                          if (productId == LASTING_PRODUCT) {
+                              owned_.insert(productId);
+                              save();
+                          }
+                          tell([p](plugins::StoreListener& l) { l.onPurchaseSuccess(p); });
+                      })}};
     host::Sheets::instance().open(std::move(sheet));
 }
 

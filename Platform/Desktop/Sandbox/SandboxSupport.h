@@ -23,4 +23,12 @@ inline Lifetime makeLifetime() {
     return std::make_shared<int>(0);
 }
 
+/// `work` made safe to run after its service has gone (it then does nothing): for sheet buttons
+/// and timers, which may outlive the service.
+inline std::function<void()> guarded(const Lifetime& lifetime, std::function<void()> work) {
+    return [alive = std::weak_ptr<int>(lifetime), work = std::move(work)] {
+        if (alive.lock()) work();
+    };
+}
+
 } // namespace desktop::sandbox

@@ -325,3 +325,21 @@ TEST_F(Sandbox, TheRatingPromptAndTheSocialServiceAnswerWhatTheGameAsks) {
     social.logout();
     EXPECT_FALSE(social.isLoggedIn());
 }
+
+TEST_F(Sandbox, ASheetWhoseServiceHasGoneClosesQuietly) {
+    StoreLog log;
+    auto store = std::make_unique<SandboxStore>();
+    store->setListener(&log);
+    store->purchase("Remove-Ads");
+    auto ads = std::make_unique<SandboxInterstitials>();
+    ads->show("Rewarded-Video");
+    frame(0);
+    store.reset();
+    ads.reset();
+    EXPECT_TRUE(sheets().press(SHEET_OK)); // the store's
+    run(6);                                // the video's countdown ends with nobody to tell
+    EXPECT_TRUE(sheets().press(SHEET_OK)); // the video's
+    run(1);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_FALSE(std::filesystem::exists(data.path() / SandboxStore::FILE_NAME));
+}
