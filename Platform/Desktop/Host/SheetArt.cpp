@@ -69,6 +69,16 @@ public:
             }
     }
 
+    /// The same, only along the edges of the box (x0, y0)-(x1, y1): from `outside` beyond them
+    /// to `inside` within them, where the rims and glows of rounded shapes lie.
+    template <typename Shade>
+    void paintEdges(float x0, float y0, float x1, float y1, float outside, float inside, Shade shade) {
+        paintIn(x0 - outside, y0 - outside, x1 + outside, y0 + inside, shade);
+        paintIn(x0 - outside, y1 - inside, x1 + outside, y1 + outside, shade);
+        paintIn(x0 - outside, y0 + inside, x0 + inside, y1 - inside, shade);
+        paintIn(x1 - inside, y0 + inside, x1 + outside, y1 - inside, shade);
+    }
+
     eng::Image image() const {
         eng::Image out;
         out.width = w_;
@@ -76,7 +86,7 @@ public:
         out.premultiplied = true;
         out.pixels.resize(px_.size());
         for (size_t i = 0; i < px_.size(); ++i)
-            out.pixels[i] = uint8_t(std::lround(std::clamp(px_[i], 0.0f, 1.0f) * 255));
+            out.pixels[i] = uint8_t(std::clamp(px_[i], 0.0f, 1.0f) * 255 + 0.5f);
         return out;
     }
 
@@ -129,25 +139,31 @@ eng::Image paintPanel(float width, float height, float glow) {
     Canvas canvas(width + 2 * glow, height + 2 * glow);
     const float cx = width / 2 + glow, cy = height / 2 + glow;
     const float hw = width / 2, hh = height / 2, radius = 30;
+    const float x0 = glow, y0 = glow, x1 = glow + width, y1 = glow + height;
     // The faint glow of the rim into space.
-    canvas.paint([&](float x, float y, float& a) {
+    canvas.paintEdges(x0, y0, x1, y1, glow, radius, [&](float x, float y, float& a) {
         const float d = roundBox(x, y, cx, cy, hw, hh, radius);
         if (d <= 0 || glow <= 0) return RIM;
         const float t = 1 - d / glow;
         a = t > 0 ? 0.32f * t * t : 0;
         return RIM;
     });
-    // Dark glass, lit from the top left.
-    canvas.paint([&](float x, float y, float& a) {
-        const float d = roundBox(x, y, cx, cy, hw, hh, radius);
-        a = cover(d) * 0.97f;
-        const float v = (y - glow) / height;
-        Rgb c = mix(mix(PANEL, SPACE_HIGH, 0.35f), mix(PANEL, SPACE_DEEP, 0.55f), v);
+    // Dark glass, lit from the top left: the inside at full cover, the rounded edges by distance.
+    auto glass = [&](float x, float y) {
+        const Rgb c = mix(mix(PANEL, SPACE_HIGH, 0.35f), mix(PANEL, SPACE_DEEP, 0.55f), (y - glow) / height);
         const float light = std::max(0.0f, 1 - length((x - glow) / width, (y - glow) / height) * 1.4f);
         return mix(c, RIM, 0.22f * light * light);
+    };
+    canvas.paintIn(x0 + radius, y0 + radius, x1 - radius, y1 - radius, [&](float x, float y, float& a) {
+        a = 0.97f;
+        return glass(x, y);
+    });
+    canvas.paintEdges(x0, y0, x1, y1, 0.5f, radius, [&](float x, float y, float& a) {
+        a = cover(roundBox(x, y, cx, cy, hw, hh, radius)) * 0.97f;
+        return glass(x, y);
     });
     // One highlight along the upper edge, inside the rim.
-    canvas.paint([&](float x, float y, float& a) {
+    canvas.paintEdges(x0, y0, x1, y1, 0, radius + 2, [&](float x, float y, float& a) {
         const float d = roundBox(x, y, cx, cy, hw - 7, hh - 7, radius - 7);
         const float band = std::abs(d + 1.5f);
         const float fade = std::clamp(1 - (y - glow) / (height * 0.45f), 0.0f, 1.0f);
@@ -155,7 +171,7 @@ eng::Image paintPanel(float width, float height, float glow) {
         return WHITE;
     });
     // The luminous rim, brighter at the top.
-    canvas.paint([&](float x, float y, float& a) {
+    canvas.paintEdges(x0, y0, x1, y1, 1, radius + 2, [&](float x, float y, float& a) {
         const float d = roundBox(x, y, cx, cy, hw, hh, radius);
         a = cover(std::abs(d + 1.75f) - 1.75f);
         return mix(mix(RIM, WHITE, 0.35f), RIM, (y - glow) / height);
