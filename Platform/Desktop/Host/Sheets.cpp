@@ -276,7 +276,10 @@ void Sheets::buildButtons(Open& open) {
         button->setName(spec.name);
         button->setPosition(x, 0);
         // The words sit right of the icon, on the face above the lip.
-        auto label = makeLabel(spec.label, titleFont(), 28, TITLE_COLOUR, SHEET_BUTTON_WIDTH - 78);
+        // One line, narrowed to the room right of the icon when it is long.
+        auto label = makeLabel(spec.label, titleFont(), 28, TITLE_COLOUR, 0);
+        const float room = SHEET_BUTTON_WIDTH - 88;
+        if (label->contentSize().width > room) label->setScale(room / label->contentSize().width);
         label->setAnchorPoint({0.5f, 0.5f});
         label->setPosition(SHEET_BUTTON_WIDTH / 2 + 24, SHEET_BUTTON_HEIGHT / 2 + SHEET_BUTTON_LIP / 2);
         button->addChild(label);
