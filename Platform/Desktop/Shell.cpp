@@ -216,10 +216,15 @@ int runShell(int argc, const char* const* argv, const ApplicationFactory& makeAp
     ShellPaths paths;
     paths.assetsDir = findAssetsDir(executablePath(), QORVANE_BUILD_ASSETS_DIR);
     paths.dataDir = options.dataDir;
+    paths.languageCode = options.languageCode;
     eng::FileUtils::instance().setAssetsRoot(paths.assetsDir);
     eng::FileUtils::instance().setWritablePath(paths.dataDir);
 
     auto app = makeApp(paths);
+    if (!app) {
+        std::fprintf(stderr, "%s: the game could not start\n", program.c_str());
+        return 1;
+    }
     app->setLanguageCode(options.languageCode);
     const eng::GLContextAttributes gl = app->glContextAttributes();
     WindowConfig config;

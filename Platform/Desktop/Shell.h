@@ -21,10 +21,12 @@ namespace desktop {
 struct ShellPaths {
     std::string assetsDir; // packaged resources
     std::string dataDir;   // saved game and settings
+    int languageCode = eng::Language::English; // the device language the command line chose
 };
 
 /// Makes the one application object. The window does not exist yet: the shell asks the
-/// application which GL context it wants, then opens the window and starts it.
+/// application which GL context it wants, then opens the window and starts it. Null when the
+/// game cannot start (the factory logs why).
 using ApplicationFactory = std::function<std::unique_ptr<eng::Application>(const ShellPaths& paths)>;
 
 /// Runs the game; returns the process's exit status. Prints one line to standard error and returns
