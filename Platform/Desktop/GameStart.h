@@ -22,8 +22,8 @@
 namespace desktop {
 
 struct GameStartConfig {
-    std::string assetsDir;                      // packaged resources; config.json lies in it
-    std::string dataDir;                        // saved game and settings; must exist
+    std::string assetsDir;                     // packaged resources; config.json lies in it
+    std::string dataDir;                       // saved game and settings; must exist
     int languageCode = eng::Language::English; // the engine's device-language code
 };
 

@@ -89,8 +89,8 @@ bool parseCommand(const std::string& line, Command& out, std::string& error) {
     if (name == "wait") {
         if (args != 1) return usage("wait SECONDS");
         if (!parseNumber(w[1], out.seconds) || out.seconds < 0 || out.seconds > MAX_WAIT_SECONDS) {
-            error = "bad wait '" + w[1] + "': use 0 to " + std::to_string(static_cast<int>(MAX_WAIT_SECONDS)) +
-                    " seconds";
+            error =
+                "bad wait '" + w[1] + "': use 0 to " + std::to_string(static_cast<int>(MAX_WAIT_SECONDS)) + " seconds";
             return false;
         }
         out.kind = Command::Kind::Wait;

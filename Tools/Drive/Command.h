@@ -30,11 +30,11 @@ constexpr int MAX_FINGER = 9;
 struct Command {
     enum class Kind { Wait, Down, Move, Up, Cancel, Press, Background, Foreground, Seed, Get, Shot, State };
     Kind kind = Kind::State;
-    double seconds = 0;   // wait
-    eng::Vec2 point;      // down, move, up: design points
-    int finger = 0;       // down, move, up, cancel
-    long long seed = 0;   // seed
-    std::string text;     // press: the image name; get: the key; shot: the file
+    double seconds = 0; // wait
+    eng::Vec2 point;    // down, move, up: design points
+    int finger = 0;     // down, move, up, cancel
+    long long seed = 0; // seed
+    std::string text;   // press: the image name; get: the key; shot: the file
 };
 
 /// Reads one line. False, with a one-line reason in `error`, when it is not a command.

@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const drive::DriveOptions options =
-        drive::parseDriveOptions(argc - 1, argv + 1, desktop::processEnvironment());
+    const drive::DriveOptions options = drive::parseDriveOptions(argc - 1, argv + 1, desktop::processEnvironment());
     switch (options.game.action) {
     case desktop::Options::Action::Help:
         std::fputs(drive::driveUsageText("qorvane-drive").c_str(), answers);
