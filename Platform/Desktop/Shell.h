@@ -17,10 +17,10 @@
 
 namespace desktop {
 
-/// Where the game runs: set on the engine's files before the application is made.
+/// Where the game runs, and in which language: set before the application is made.
 struct ShellPaths {
-    std::string assetsDir; // packaged resources
-    std::string dataDir;   // saved game and settings
+    std::string assetsDir;                     // packaged resources
+    std::string dataDir;                       // saved game and settings
     int languageCode = eng::Language::English; // the device language the command line chose
 };
 
