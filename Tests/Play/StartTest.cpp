@@ -33,7 +33,7 @@ TEST_F(PlayTest, AFreshStartReportsEveryMemberOfTheState) {
     EXPECT_TRUE(std::filesystem::exists(data.path() / desktop::SETTINGS_FILE));
 }
 
-TEST_F(PlayTest, SavedValuesOutliveTheProcess) {
+TEST_F(PlayTest, SavedValuesAreThereWhenTheGameStartsAgain) {
     launch({"--set", "KEY_PLAY_PROBE=kept"});
     end();
     launch();

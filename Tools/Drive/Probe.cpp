@@ -99,9 +99,13 @@ std::vector<std::string> visibleLabels(eng::Scene* scene) {
 eng::Button* frontButton(eng::Scene* scene, const std::string& name) {
     eng::Button* found = nullptr;
     if (!scene) return found;
+    const eng::Rect screen = eng::Director::instance().visibleRect();
     walkShown(*scene, [&](eng::Node& node) {
-        if (auto* button = dynamic_cast<eng::Button*>(&node))
-            if (imageNameMatches(button->normalImageName(), name)) found = button;
+        auto* button = dynamic_cast<eng::Button*>(&node);
+        if (!button || !imageNameMatches(button->normalImageName(), name)) return;
+        // A button slid off the screen, or scrolled out of its clipping view, is not on screen.
+        const eng::Vec2 centre = worldCentre(*button);
+        if (screen.contains(centre) && button->hitTest(centre)) found = button;
     });
     return found;
 }

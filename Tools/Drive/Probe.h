@@ -33,8 +33,9 @@ int openPopupKind(eng::Scene* scene);
 /// The text of every label that would be drawn, buttons' titles included, in drawing order.
 std::vector<std::string> visibleLabels(eng::Scene* scene);
 
-/// The front-most button whose normal image is `name` and that is visible with all its
-/// ancestors, or null. A name without a folder also matches the image's file name alone.
+/// The front-most button whose normal image is `name`, that is visible with all its ancestors
+/// and whose centre is on the screen and inside any clipping view it lies in; or null. A name
+/// without a folder also matches the image's file name alone.
 eng::Button* frontButton(eng::Scene* scene, const std::string& name);
 
 /// The centre of a node's content box in world (design) points.

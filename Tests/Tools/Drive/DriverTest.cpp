@@ -104,6 +104,8 @@ TEST_F(DriveTest, PressTouchesTheFrontMostVisibleButtonOfThatImage) {
     EXPECT_EQ(probeRecord().clicks["black front"], 2);
     EXPECT_EQ(probeRecord().clicks["black back"], 0);
     EXPECT_EQ(probeRecord().clicks["black hidden"], 0);
+    EXPECT_EQ(probeRecord().clicks["black off screen"], 0);
+    EXPECT_EQ(probeRecord().clicks["black clipped"], 0);
     EXPECT_TRUE(probeRecord().sceneTouches.empty());
 }
 

@@ -12,6 +12,7 @@
 #include "Engine/Text/Label.h"
 #include "Engine/View/GLView.h"
 #include "Engine/Widgets/Button.h"
+#include "Engine/Widgets/Layout.h"
 #include "Game.h"
 #include "UI/UIDialogNode.h"
 
@@ -75,11 +76,19 @@ public:
             0, "probe");
 
         addButton(*layer, "white", WHITE, {WHITE_X, WHITE_Y}, {WHITE_W, WHITE_H}, 0);
-        // Three black buttons: the front-most visible one is "black front"; the hidden one in
-        // front of it must not count.
+        // Black buttons: the front-most one on screen is "black front"; those in front of it
+        // that cannot be seen must not count.
         addButton(*layer, "black back", BLACK, {320, 600}, {100, 40}, 1);
         addButton(*layer, "black front", BLACK, {320, 400}, {100, 40}, 2);
         addButton(*layer, "black hidden", BLACK, {320, 200}, {100, 40}, 3)->setVisible(false);
+        // Two more in front that are not on screen: one slid off its left edge, one scrolled out of
+        // the clipping view it lies in.
+        addButton(*layer, "black off screen", BLACK, {-200, 400}, {100, 40}, 4);
+        auto clip = eng::Layout::create();
+        clip->setContentSize({50, 50});
+        clip->setClippingEnabled(true);
+        layer->addChild(clip, 5);
+        addButton(*clip, "black clipped", BLACK, {320, 300}, {100, 40}, 0);
 
         auto score = eng::Label::createWithTTF("Score", eng::Label::FALLBACK_FONT, 30);
         score->setPosition(320, 800);
