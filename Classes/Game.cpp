@@ -144,7 +144,7 @@ int Game::languageCode() {
     return app ? app->languageCode() : LANGUAGE_ENGLISH;
 }
 
-std::string Game::getLanguage() const {
+std::string Game::getLanguage() {
     switch (languageCode()) {
     case LANGUAGE_JAPANESE:
         return "ja";
@@ -160,4 +160,3 @@ bool Game::isTallScreenSize() {
     return SCREEN_SIZE.y / SCREEN_SIZE.x >= 1.7777778f;
 }
 
-void Game::initServicesAndAds() {}

@@ -84,6 +84,8 @@ public:
     /// The facade; the first call builds it and runs its whole initialisation.
     static Game* getInstance();
     static void destroyInstance();
+    /// The facade if it has been built (and is not being destroyed), without building it.
+    static Game* existingInstance();
     ~Game() override;
 
     /// The one-time wiring of start-up; a second call does nothing.
@@ -98,7 +100,7 @@ public:
     /// The engine's language code (see LanguageCode).
     static int languageCode();
     /// "ja", "cn" or "en": the language as the maker's service wants it.
-    std::string getLanguage() const;
+    static std::string getLanguage();
     /// True on screens of about 16:9 or taller.
     static bool isTallScreenSize();
 
@@ -121,6 +123,7 @@ public:
 
     // Purchases.
     void setInAppPurchaseListener(InAppPurchaseListener* listener) { iapListener = listener; }
+    InAppPurchaseListener* getInAppPurchaseListener() const { return iapListener; }
     void purchase(const std::string& productId);
     void restore();
     void showIAPSpinner();
@@ -190,8 +193,6 @@ public:
 
 private:
     Game();
-    /// The facade if it has been built, without building it.
-    static Game* existingInstance();
     /// The maker's service login and the advertising set-up of the device's language.
     void initServicesAndAds();
 

@@ -8,7 +8,7 @@
 
 namespace eng {
 class Sprite;
-class SpriteFrame;
+struct SpriteFrame;
 } // namespace eng
 
 class LocalizationManager {

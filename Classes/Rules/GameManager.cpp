@@ -135,6 +135,11 @@ void GameManager::onTouchEnded(eng::Vec2 /*world*/) {
     }
 }
 
+void GameManager::onTouchCancelled() {
+    if (boardView && selectedRow >= 0) boardView->resetSelectedPiece(selectedRow, selectedCol);
+    selectedRow = selectedCol = -1;
+}
+
 void GameManager::combinePieces(int r1, int c1, int r2, int c2) {
     const auto batch = actionBatch();
     combineOnBoard(*boardManager, boardView.get(), r1, c1, r2, c2, true);

@@ -27,6 +27,10 @@ struct GameServices {
     std::function<long()> currentTime;
 };
 
+namespace eng {
+class Node;
+}
+
 class GameManager : public PuzzleGame, public GameCenterListener {
 public:
     static constexpr const char* LEADERBOARD_HIGHEST_SCORE = "qorvane_highest_score";
@@ -52,6 +56,9 @@ public:
     /// scene), replacing and detaching any earlier one, and keeps the two callbacks: the status
     /// callback after every status change, the notice callback when 20 steps are left.
     void addBoardView(std::shared_ptr<BoardViewPort> view, Callback statusCallback, Callback noticeCallback);
+    /// Builds a board view over the board model at `position` of `parent` (z 2005), replacing
+    /// any earlier one, and keeps the two callbacks.
+    void addBoardToNode(eng::Node* parent, eng::Vec2 position, Callback statusCallback, Callback noticeCallback);
     /// Detaches the view from its parent and forgets it. A final scoring in progress stops with
     /// its view and starts again when the game is resumed.
     void removeBoard();
@@ -76,6 +83,9 @@ public:
     bool onTouchMoved(eng::Vec2 world);
     /// Drops the lifted piece; a step is spent when an alien changed cells.
     void onTouchEnded(eng::Vec2 world);
+    /// The touch was taken away (a cancelled touch, the game sent to the background): the lifted
+    /// piece goes back to its cell, at no cost.
+    void onTouchCancelled();
     /// Applies a combination of two aliens, or an item dragged onto an alien or the reverse.
     void combinePieces(int r1, int c1, int r2, int c2);
     /// Uses an item on the cell; the game scene charges its price inside the same action batch.

@@ -288,6 +288,12 @@ bool TutorialManager::onTouchMoved(eng::Vec2 world) {
     return true;
 }
 
+void TutorialManager::onTouchCancelled() {
+    if (boardView && selectedRow >= 0) boardView->resetSelectedPiece(selectedRow, selectedCol);
+    if (hiddenBoardView && selectedRow >= 0) hiddenBoardView->resetSelectedPiece(selectedRow, selectedCol);
+    selectedRow = selectedCol = -1;
+}
+
 void TutorialManager::onTouchEnded(eng::Vec2 /*world*/) {
     if (!boardView || !hiddenBoardView || selectedRow < 0) return;
     bool snapBack = false;

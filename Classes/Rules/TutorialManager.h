@@ -11,6 +11,10 @@
 
 #include <vector>
 
+namespace eng {
+class Node;
+}
+
 class GameManager;
 
 /// What the finger shows the player at a script step.
@@ -45,6 +49,9 @@ public:
     /// earlier pair, and keeps the two callbacks.
     void addBoardView(std::shared_ptr<BoardViewPort> view, std::shared_ptr<BoardViewPort> hiddenView,
                       Callback statusCallback, Callback noticeCallback);
+    /// Builds the visible view over getBoard() and the hidden one over getHiddenBoard(), both at
+    /// `position` of `parent` (z 2005), and hands them to addBoardView().
+    void addBoardToNode(eng::Node* parent, eng::Vec2 position, Callback statusCallback, Callback noticeCallback);
     /// Detaches the visible view from its parent.
     void removeBoard();
     /// A new tutorial game: 100 tutorial coins, 6 steps, playing.
@@ -60,6 +67,8 @@ public:
     bool onTouchBegan(eng::Vec2 world);
     bool onTouchMoved(eng::Vec2 world);
     void onTouchEnded(eng::Vec2 world);
+    /// The touch was taken away: the lifted piece goes back, nothing is spent.
+    void onTouchCancelled();
     /// One board's combination; `visible` pays and spends the step.
     void combinePieces(BoardManager& board, BoardViewPort* view, int r1, int c1, int r2, int c2, bool visible);
 

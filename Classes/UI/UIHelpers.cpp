@@ -39,3 +39,11 @@ std::string UIHelper::commaNumber(long long value) {
     if (value < 0) return "-" + Game::getNumToCommaString(static_cast<uint64_t>(-(value + 1)) + 1, 3, ",");
     return Game::getNumToCommaString(static_cast<uint64_t>(value), 3, ",");
 }
+
+std::shared_ptr<eng::ProgressTimer> UIHelper::leftFillingBar(const std::string& frame) {
+    auto bar = eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName(frame));
+    bar->setMidpoint({0, 0});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(0);
+    return bar;
+}

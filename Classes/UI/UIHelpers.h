@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Engine/Armature/Armature.h"
+#include "Engine/Nodes/ProgressTimer.h"
 #include "Engine/Text/Label.h"
 #include "Engine/Widgets/Button.h"
 
@@ -17,6 +18,9 @@ public:
     static constexpr const char* COVER_IMAGE_BLACK = "UI/bg/bg_black.png";
     /// The z at which a node's own touch cover lies above all its other children.
     static constexpr int COVER_Z = 3100;
+    /// The font of numbers and short captions, and the gold of every coin balance.
+    static constexpr const char* NUMBER_FONT = "fonts/Neoterique.ttf";
+    static constexpr eng::Color3B COIN_COLOR{255, 190, 64};
     /// The click sound of the popup buttons.
     static constexpr const char* BUTTON_SOUND = "sounds/sfx/btn_press.mp3";
 
@@ -36,4 +40,11 @@ public:
     static bool isJapanese();
     /// `value` with its thousands separated by commas ("1,234,567").
     static std::string commaNumber(long long value);
+
+    /// The light grey of captions and texts on the level bars and the album.
+    static constexpr eng::Color3B CAPTION_GREY{211, 211, 211};
+    /// The orange of the player level and of "MAX" at the top level.
+    static constexpr eng::Color3B LEVEL_ORANGE{254, 190, 66};
+    /// An empty horizontal bar of the atlas frame `frame` that fills from the left.
+    static std::shared_ptr<eng::ProgressTimer> leftFillingBar(const std::string& frame);
 };

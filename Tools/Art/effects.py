@@ -61,8 +61,8 @@ POPUPS = {
         "en": ("PATHS", ["Aliens can't pass through each other:", "slide around them. Glowing marks show", "where new aliens will land."]),
         "jp": ("みちすじ", ["エイリアンは他のエイリアンを", "通りぬけられません。まわりこもう！", "光る印には新しいエイリアンが来ます。"])},
     "tutorial03": {
-        "en": ("ITEMS: STAR", ["Open the items and drag the star", "onto an alien: its whole group", "rises {g:one level}."]),
-        "jp": ("アイテム：スター", ["アイテムを開いてスターを", "エイリアンにのせると、グループが", "{g:1レベル}アップします。"])},
+        "en": ("ITEMS: STAR", ["Open the items and drag the star", "onto an alien: its group joins into", "one alien, {g:one level} higher."]),
+        "jp": ("アイテム：スター", ["アイテムを開いてスターを", "エイリアンにのせると、グループが合体して", "{g:1レベル}上のエイリアンになります。"])},
     "tutorial04": {
         "en": ("ITEMS: CAPSULE", ["Drag a capsule onto an alien", "of level 1 to 3 to give it", "the capsule's colour."]),
         "jp": ("アイテム：カプセル", ["カプセルをレベル1〜3の", "エイリアンにのせると、", "カプセルの色にかわります。"])},
@@ -110,13 +110,56 @@ def rich(x, y, line, size, font, fill="#ffffff"):
             f'<text {attrs} fill="{fill}">{spans}</text>')
 
 
-def panel(kind):
-    w, h = {"confirm": (540, 240), "notice": (540, 300), "tutorial": (540, 440)}[kind]
-    body = ui.glass(w, h, 30)
-    # a row of four tiny sparks, one per colour, on the rim
+PANEL_SIZE = {"confirm": (540, 240), "notice": (540, 300), "tutorial": (540, 440)}
+PANEL_R = 30          # corner radius of the popup panel
+PANEL_CAP = PANEL_R + 8  # height of the top and bottom rim pieces
+
+
+def panel_rim(w, h):
+    """The panel's luminous rim alone, in panel coordinates (0..w, 0..h, y down)."""
+    x, y, ww, hh, r = 2, 2, w - 4, h - 4, PANEL_R
+    # The glow is layered strokes, not a blur: a blur cut into strips fades at every cut, because
+    # each strip is rendered without the pixels beyond its edge.
+    out = "".join(f'<rect x="{x}" y="{y}" width="{ww}" height="{hh}" rx="{r}" fill="none" stroke="{RIM}" '
+                  f'stroke-width="{sw}" opacity="{op}"/>' for sw, op in ((11, 0.07), (8, 0.1), (5, 0.16)))
+    out += (f'<rect x="{x}" y="{y}" width="{ww}" height="{hh}" rx="{r}" fill="none" stroke="{OUTLINE}" stroke-width="3"/>'
+           f'<rect x="{x + 2.5}" y="{y + 2.5}" width="{ww - 5}" height="{hh - 5}" rx="{r - 2}" fill="none" stroke="url(#rim)" stroke-width="2.2"/>')
+    # a row of four tiny sparks, one per colour, on the lower rim
     for i, c in enumerate(("#46ff7a", "#ff3d3d", "#ffc446", "#46a1ff")):
-        body += circle(w / 2 - 33 + i * 22, h - 3.5, 4.5, c, 1.8)
-    return svg(w, h, f'<g transform="translate({-w / 2} {-h / 2})">{body}</g>', (-w / 2, -h / 2, w, h))
+        out += circle(w / 2 - 33 + i * 22, h - 3.5, 4.5, c, 1.8)
+    return out
+
+
+def panel_fill(w, h):
+    x, y, ww, hh, r = 2, 2, w - 4, h - 4, PANEL_R
+    return (f'<rect x="{x}" y="{y}" width="{ww}" height="{hh}" rx="{r}" fill="url(#panel)" fill-opacity="0.94"/>'
+            f'<rect x="{x + 6}" y="{y + 5}" width="{ww - 12}" height="40" rx="{r - 6}" fill="url(#glass)"/>')
+
+
+def panel_pieces(arm, kind):
+    """The panel of a popup kind as pieces: a soft fill stored small, and a crisp rim in four
+    strips (the top and bottom strips serve every kind). Returns (bone, part, x, y) with x, y the
+    piece's centre from the panel's centre, y up."""
+    w, h = PANEL_SIZE[kind]
+    c = PANEL_CAP
+    pieces = []
+
+    def piece(bone, file, x0, y0, x1, y1, body, res=1.0):
+        cw, ch = x1 - x0, y1 - y0
+        clip = f'<clipPath id="clip_{bone}"><rect x="{x0}" y="{y0}" width="{cw}" height="{ch}"/></clipPath>'
+        if file not in arm.parts:
+            arm.part(file, cw, ch, f'<defs>{clip}</defs><g clip-path="url(#clip_{bone})">{body}</g>',
+                     (x0 + cw / 2, y0 + ch / 2), res=res)
+        pieces.append((bone, file, x0 + cw / 2 - w / 2, -(y0 + ch / 2 - h / 2)))
+
+    piece("popup_fill", f"popup_panel_{kind}_fill.svg", 0, 0, w, h, panel_fill(w, h), res=.3)
+    rim = panel_rim(w, h)
+    # the bottom strip is drawn for the smallest panel and holds for all, being the same width
+    piece("popup_rim_top", "popup_rim_top.svg", -8, -8, w + 8, c, rim)
+    piece("popup_rim_bottom", "popup_rim_bottom.svg", -8, h - c, w + 8, h + 8, rim)
+    piece("popup_rim_left", f"popup_rim_left_{kind}.svg", -8, c, 12, h - c, rim)
+    piece("popup_rim_right", f"popup_rim_right_{kind}.svg", w - 12, c, w + 8, h - c, rim)
+    return pieces
 
 
 def heading_svg(s, font):
@@ -201,10 +244,10 @@ def tutorial_picture(kind):
 
 
 def add_popups(arm):
-    panels = {k: arm.part(f"popup_panel_{k}.svg", *{"confirm": (540, 240), "notice": (540, 300), "tutorial": (540, 440)}[k],
-                          re.search(r'viewBox="[^"]+">(.*)</svg>', panel(k), re.S).group(1), res=.5)
-              for k in ("confirm", "notice", "tutorial")}
-    arm.bone("popup_panel", "", 1)
+    panels = {k: panel_pieces(arm, k) for k in PANEL_SIZE}
+    arm.bone("popup_fill", "", 0)
+    for b in ("popup_rim_top", "popup_rim_bottom", "popup_rim_left", "popup_rim_right"):
+        arm.bone(b, "", 1)
     arm.bone("popup_picture", "", 2)
     arm.bone("popup_words", "", 3)
     arm.bone("popup_title", "", 3)
@@ -223,9 +266,9 @@ def add_popups(arm):
             suffix = "_jp" if lang == "jp" else ""
             for phase, st in steps.items():
                 # every part scales about the dialog's origin, so its offset scales with it
-                def track(display, y):
-                    return [key(f, display, 0, y * sc, 0, sc, opacity=op, tween=tw) for f, sc, op, tw in st]
-                tracks = {"popup_panel": track(panels[pk], cy)}
+                def track(display, y, x=0.0):
+                    return [key(f, display, x * sc, y * sc, 0, sc, opacity=op, tween=tw) for f, sc, op, tw in st]
+                tracks = {bone: track(part, cy + py, px) for bone, part, px, py in panels[pk]}
                 if wf:
                     tracks["popup_words"] = track(wf, 0)
                 if hf:
@@ -239,17 +282,47 @@ NOTICES = {"popup_20_step": {"en": "20 STEPS LEFT!", "jp": "のこり20ステッ
            "popup_nostep": {"en": "NO MORE STEPS!", "jp": "ステップがなくなった！"}}
 
 
+NOTICE_RED = "#ff7a7a"
+
+
+def notice_band():
+    """The notice's band: 768 wide so it spans a tablet too, its ends fading into space."""
+    fade = ('<defs><linearGradient id="band_fade" x1="0" y1="0" x2="1" y2="0">'
+            '<stop offset="0" stop-color="#ffffff" stop-opacity="0"/><stop offset="0.2" stop-color="#ffffff"/>'
+            '<stop offset="0.8" stop-color="#ffffff"/><stop offset="1" stop-color="#ffffff" stop-opacity="0"/></linearGradient>'
+            '<mask id="band_mask"><rect x="-384" y="-60" width="768" height="120" fill="url(#band_fade)"/></mask></defs>')
+    body = ('<ellipse cx="0" cy="0" rx="320" ry="74" fill="url(#white_glow)" opacity="0.3"/>'
+            f'<g mask="url(#band_mask)"><rect x="-384" y="-46" width="768" height="92" fill="url(#panel)" opacity="0.92"/>'
+            f'<rect x="-384" y="-46" width="768" height="30" fill="#ffffff" opacity="0.06"/>'
+            f'<rect x="-384" y="-49" width="768" height="3" fill="#b9afff"/><rect x="-384" y="46" width="768" height="3" fill="#b9afff"/>')
+    for x in (-300, -210, 210, 300):  # a few stars of the band's own
+        body += sparkle(x, -30 if x < 0 else 28, 4, "#ffffff", .7)
+    return fade + body + '</g>'
+
+
+def notice_words(name, lang):
+    """The notice's words between two footprint signs: cyan while steps remain, struck out in red when none do."""
+    s = NOTICES[name][lang]
+    font = FONT_JP if lang == "jp" else FONT_EN
+    col = CYAN if name == "popup_20_step" else NOTICE_RED
+    out = text(0, 17, s, 52 if lang == "en" else 44, col, font, outline=OUTLINE, ow=8)
+    for x in (-282, 282):
+        if name == "popup_20_step":
+            out += ui.i_steps(x, -6, 2.0)
+        else:
+            out += ui.i_steps(x, -6, 2.0, "#8d88b8")
+            out += (f'<path d="M{x - 18},-24 L{x + 18},18" stroke="{OUTLINE}" stroke-width="10" stroke-linecap="round"/>'
+                    f'<path d="M{x - 18},-24 L{x + 18},18" stroke="{NOTICE_RED}" stroke-width="5" stroke-linecap="round"/>')
+    return out
+
+
 def add_notices(arm):
     arm.bone("notice", "", 5)
     arm.bone("notice_glow", "notice", 4)
-    glow = arm.part("notice_glow.svg", 640, 200, res=.4, body= '<ellipse cx="0" cy="0" rx="300" ry="70" fill="url(#white_glow)" opacity="0.35"/>'
-                    f'<rect x="-320" y="-46" width="640" height="92" fill="{ui.TONES["violet"][2]}" opacity="0.85"/>'
-                    f'<rect x="-320" y="-46" width="640" height="3" fill="#b9afff"/><rect x="-320" y="43" width="640" height="3" fill="#b9afff"/>')
+    glow = arm.part("notice_glow.svg", 768, 200, notice_band(), res=.5)
     for name, langs in NOTICES.items():
-        for lang, s in langs.items():
-            font = FONT_JP if lang == "jp" else FONT_EN
-            col = CYAN if name == "popup_20_step" else "#ff7a7a"
-            f = arm.part(f"{name}_{lang}.svg", 640, 120, text(0, 17, s, 52 if lang == "en" else 44, col, font, outline=OUTLINE, ow=8))
+        for lang in langs:
+            f = arm.part(f"{name}_{lang}.svg", 640, 120, notice_words(name, lang))
             # in, hold, out over 2.3 s; the last frame is invisible
             mv = {"notice": [key(0, f, 0, 0, 0, 1.6, .2, opacity=0, tween="easeOut"), key(12, f, 0, 0, 0, 1, opacity=255, tween="none"),
                              key(110, f, 0, 0, 0, 1, opacity=255, tween="easeIn"), key(138, f, 0, 0, 0, 1.1, .1, opacity=0, tween="none")],
@@ -269,8 +342,13 @@ def add_markers(arm):
         "mark": [key(0, wr, 0, 0, 0, 1), key(30, wr, 0, 0, 22, .9, opacity=170), key(60, wr, 0, 0, 45, 1, tween="none")],
         "mark_b": [key(0, star, 0, 0, 0, .8, blend="additive"), key(30, star, 0, 0, 0, 1.2, blend="additive"),
                    key(60, star, 0, 0, 0, .8, tween="none", blend="additive")]})
-    sp = arm.part("start_point.svg", 90, 90, f'<rect x="-40" y="-40" width="80" height="80" rx="14" fill="#ffffff" fill-opacity="0.12" '
-                  f'stroke="#ffffff" stroke-opacity="0.7" stroke-width="2.5" stroke-dasharray="8 6"/>')
+    # Where the drag began: the cell keeps a soft ghost of its piece's light, with a spark in each corner.
+    sp = arm.part("start_point.svg", 90, 90,
+                  '<defs><radialGradient id="start_glow"><stop offset="0" stop-color="#ffffff" stop-opacity="0.28"/>'
+                  '<stop offset="1" stop-color="#ffffff" stop-opacity="0.04"/></radialGradient></defs>'
+                  '<rect x="-40" y="-40" width="80" height="80" rx="14" fill="url(#start_glow)" '
+                  'stroke="#ffffff" stroke-opacity="0.55" stroke-width="2"/>'
+                  + "".join(sparkle(x, y, 6, "#ffffff", .85) for x in (-31, 31) for y in (-31, 31)))
     arm.movement("start_point", 60, True, {"mark": [key(0, sp, opacity=255), key(30, sp, opacity=130), key(60, sp, opacity=255, tween="none")]})
     corners = ""
     for sx in (-1, 1):
@@ -280,8 +358,17 @@ def add_markers(arm):
                         f'<path d="{d}" fill="none" stroke="#ffe066" stroke-width="4.5" stroke-linecap="round" stroke-linejoin="round"/>')
     gm = arm.part("grid_marker.svg", 100, 100, '<rect x="-40" y="-40" width="80" height="80" rx="12" fill="#ffe066" opacity="0.14"/>' + corners)
     arm.movement("grid_marker", 40, True, {"mark": [key(0, gm, 0, 0, 0, 1), key(20, gm, 0, 0, 0, .93), key(40, gm, 0, 0, 0, 1, tween="none")]})
-    blk = arm.part("grid_block.svg", 90, 90, '<rect x="-42" y="-42" width="84" height="84" rx="14" fill="#07051a" opacity="0.62"/>'
-                   f'<path d="M-14,-14 L14,14 M14,-14 L-14,14" stroke="#ff5a5a" stroke-opacity="0.8" stroke-width="5" stroke-linecap="round"/>')
+    # A cell the item cannot take: dimmed behind faint hatching, with a small no-entry sign.
+    hatch = "".join(f'<path d="M{x},-42 L{x + 84},42" stroke="#ffffff" stroke-opacity="0.05" stroke-width="5"/>'
+                    for x in range(-126, 42, 14))
+    blk = arm.part("grid_block.svg", 90, 90,
+                   '<defs><clipPath id="blk_clip"><rect x="-42" y="-42" width="84" height="84" rx="14"/></clipPath></defs>'
+                   '<rect x="-42" y="-42" width="84" height="84" rx="14" fill="#07051a" opacity="0.66"/>'
+                   f'<g clip-path="url(#blk_clip)">{hatch}</g>'
+                   f'<circle cx="0" cy="0" r="15" fill="none" stroke="{OUTLINE}" stroke-width="9"/>'
+                   f'<path d="M-10.6,10.6 L10.6,-10.6" stroke="{OUTLINE}" stroke-width="9" stroke-linecap="round"/>'
+                   '<circle cx="0" cy="0" r="15" fill="none" stroke="#ff5a5a" stroke-width="4.5"/>'
+                   '<path d="M-10.6,10.6 L10.6,-10.6" stroke="#ff5a5a" stroke-width="4.5" stroke-linecap="round"/>')
     arm.movement("grid_block", 60, True, {"mark": still(blk)})
     ind = arm.part("indicator.svg", 40, 50, ui.solid_icon("M0,-22 L16,0 L6,0 L6,20 L-6,20 L-6,0 L-16,0 Z", GOLD))
     arm.movement("indicator", 40, True, {"mark": [key(0, ind, 0, -48), key(20, ind, 0, -38), key(40, ind, 0, -48, tween="none")]})

@@ -158,8 +158,18 @@ def mc_e05():
 
 
 def sphere():
-    return svg(160, 160, '<rect width="160" height="160" fill="#000000"/><circle cx="80" cy="80" r="70" fill="url(#white_glow)"/>'
-               '<circle cx="80" cy="80" r="28" fill="#fff6d8"/>')
+    """The gathered light: the four colours swirling into one white-hot heart (drawn additively)."""
+    body = '<rect width="160" height="160" fill="#000000"/><circle cx="80" cy="80" r="74" fill="url(#white_glow)" opacity="0.55"/>'
+    for i, c in enumerate(COLOURS):
+        a = math.pi / 2 * i
+        for r, width, op in ((52, 9, 0.35), (52, 4, 0.9)):
+            x0, y0 = 80 + r * math.cos(a), 80 + r * math.sin(a)
+            x1, y1 = 80 + 18 * math.cos(a + 2.4), 80 + 18 * math.sin(a + 2.4)
+            # a comet arc from the rim curling in towards the heart
+            body += (f'<path d="M{x0:.1f},{y0:.1f} Q{80 + 44 * math.cos(a + 1.3):.1f},{80 + 44 * math.sin(a + 1.3):.1f} {x1:.1f},{y1:.1f}" '
+                     f'stroke="{SPARK[c]}" stroke-width="{width}" fill="none" stroke-linecap="round" opacity="{op}"/>')
+    body += '<circle cx="80" cy="80" r="30" fill="url(#star_glow)"/><circle cx="80" cy="80" r="14" fill="#fffaf0"/>'
+    return svg(160, 160, body)
 
 
 def sparkle_armature(art):
@@ -199,7 +209,7 @@ def album_picture(colour, level):
 
 def album_frame():
     w, h = 400, 650
-    return svg(w, h, ui.glass(w, h, 30) + f'<rect x="26" y="476" width="348" height="150" rx="18" fill="#07051a" opacity="0.45"/>')
+    return svg(w, h, ui.glass(w, h, 30) + f'<rect x="12" y="496" width="376" height="140" rx="16" fill="#07051a" opacity="0.45"/>')
 
 
 def num_strip():

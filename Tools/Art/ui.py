@@ -125,12 +125,12 @@ def i_help(cx, cy):
             + circle(cx, cy + 12, 3.6, "#ffffff", 2.2))
 
 
-def i_steps(cx, cy, s=1.0):  # two footprints, the game's sign for steps
+def i_steps(cx, cy, s=1.0, fill=CYAN):  # two footprints, the game's sign for steps
     out = ""
     for dx, dy, rot in ((-6, 4, -12), (6, -5, 12)):
         x, y = cx + dx * s, cy + dy * s
-        out += (f'<g transform="rotate({rot} {fmt(x)} {fmt(y)})"><ellipse cx="{fmt(x)}" cy="{fmt(y)}" rx="{fmt(4.6 * s)}" ry="{fmt(7 * s)}" fill="{CYAN}" stroke="{OUTLINE}" stroke-width="2"/>'
-                f'<ellipse cx="{fmt(x)}" cy="{fmt(y + 10 * s)}" rx="{fmt(3.4 * s)}" ry="{fmt(3 * s)}" fill="{CYAN}" stroke="{OUTLINE}" stroke-width="2"/></g>')
+        out += (f'<g transform="rotate({rot} {fmt(x)} {fmt(y)})"><ellipse cx="{fmt(x)}" cy="{fmt(y)}" rx="{fmt(4.6 * s)}" ry="{fmt(7 * s)}" fill="{fill}" stroke="{OUTLINE}" stroke-width="{fmt(2 * max(1, s / 2))}"/>'
+                f'<ellipse cx="{fmt(x)}" cy="{fmt(y + 10 * s)}" rx="{fmt(3.4 * s)}" ry="{fmt(3 * s)}" fill="{fill}" stroke="{OUTLINE}" stroke-width="{fmt(2 * max(1, s / 2))}"/></g>')
     return out
 
 
@@ -225,13 +225,15 @@ def grid_cell():
 def level_row(locked):
     w, h = 440, 74
     body = glass(w, h, 18, "#5a5478" if locked else GOLD)
+    # The icon sits on the title's line, which is short and centred: a bonus text may run 400
+    # of the 440 points wide on the line below.
     if locked:
-        body += (f'<rect x="14" y="33" width="20" height="17" rx="3" fill="#c9c3d8" stroke="{OUTLINE}" stroke-width="2"/>'
-                 f'<path d="M18,33 v-5 a6,6 0 0 1 12,0 v5" fill="none" stroke="{OUTLINE}" stroke-width="5"/>'
-                 f'<path d="M18,33 v-5 a6,6 0 0 1 12,0 v5" fill="none" stroke="#c9c3d8" stroke-width="2.4"/>')
+        body += (f'<rect x="14" y="21" width="20" height="17" rx="3" fill="#c9c3d8" stroke="{OUTLINE}" stroke-width="2"/>'
+                 f'<path d="M18,21 v-5 a6,6 0 0 1 12,0 v5" fill="none" stroke="{OUTLINE}" stroke-width="5"/>'
+                 f'<path d="M18,21 v-5 a6,6 0 0 1 12,0 v5" fill="none" stroke="#c9c3d8" stroke-width="2.4"/>')
         body += f'<rect x="0" y="0" width="{w}" height="{h}" rx="18" fill="#000000" opacity="0.25"/>'
     else:
-        body += solid_icon(star_path(24, 37, 12, 5.5), GOLD)
+        body += solid_icon(star_path(24, 22, 12, 5.5), GOLD)
     return svg(w, h, body)
 
 

@@ -63,7 +63,6 @@ Inputs bakeArmature(const fs::path& armatureDir, const fs::path& outExportJson, 
     // Parts: every SVG of the folder, framed under the armature's name so that two armatures'
     // parts of the same file name never replace each other in the frame cache.
     Inputs inputs{sourceFile};
-    std::map<std::string, eng::Size> partSizes; // by frame name, points
     std::map<std::string, std::string> frameOfFile;
     std::vector<FrameSource> frames;
     std::vector<fs::path> svgs;
@@ -80,8 +79,6 @@ Inputs bakeArmature(const fs::path& armatureDir, const fs::path& outExportJson, 
         for (const auto& ref : svgReferences(svg, root))
             inputs.push_back(ref);
         const std::string frame = name + "/" + packagedImageName(svg);
-        const SvgSize size = svgSize(svg, root);
-        partSizes[frame] = eng::Size(static_cast<float>(size.width), static_cast<float>(size.height));
         frameOfFile[svg.filename().string()] = frame;
         frames.push_back({frame, rasterise(svg, PARTS_SCALE, root)});
     }
@@ -124,17 +121,25 @@ Inputs bakeArmature(const fs::path& armatureDir, const fs::path& outExportJson, 
     std::string error;
     const auto data = eng::ArmatureData::parse(toJson(doc), &error);
     if (!data) source.fail(error);
+    if (frames.empty()) throw Error(armatureDir, "holds no part SVGs");
+    const PackedAtlas atlas = packFrames(std::move(frames), armatureDir);
+    // Bounds hold what is drawn: each part's opaque pixels, not the empty margin of its canvas.
+    std::map<std::string, eng::Rect> partRects; // by frame name, points around the bone
+    for (const auto& f : atlas.frames) {
+        const double w = f.rect.w / PARTS_SCALE, h = f.rect.h / PARTS_SCALE;
+        const double x = f.offsetX / PARTS_SCALE - w / 2, y = f.offsetY / PARTS_SCALE - h / 2;
+        partRects[f.name] =
+            eng::Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+    }
     for (auto& movement : doc["movements"].GetObject()) {
         const auto* m = data->movement(movement.name.GetString());
-        const eng::Rect b = data->computeBounds(*m, [&](const std::string& frame) { return partSizes[frame]; });
+        const eng::Rect b = data->computeBounds(*m, [&](const std::string& frame) { return partRects[frame]; });
         rapidjson::Value bounds(rapidjson::kArrayType);
         bounds.PushBack(b.origin.x, a).PushBack(b.origin.y, a).PushBack(b.size.width, a).PushBack(b.size.height, a);
         movement.value.AddMember("bounds", bounds, a);
     }
 
     const fs::path folder = outExportJson.parent_path();
-    if (frames.empty()) throw Error(armatureDir, "holds no part SVGs");
-    const PackedAtlas atlas = packFrames(std::move(frames), armatureDir);
     writeFile(folder / (name + "0.png"), encodePng(atlas.page));
     writeFile(folder / atlasName, atlasDescription(atlas, name + "0.png", PARTS_SCALE));
     writeFile(outExportJson, toJson(doc));

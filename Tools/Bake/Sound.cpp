@@ -174,7 +174,9 @@ Inputs bakeEffect(const fs::path& recipeFile, const fs::path& outMp3) {
     mix.insert(mix.end(), parts.begin(), parts.end());
     mix.push_back(mixed.string());
     run(mix, recipeFile);
-    std::vector<std::string> shape{"sox", mixed.string(), shaped.string()};
+    // Room after the last note for the effects' tails: sox's reverb and echo stop with their input,
+    // and a tail cut off while it still rings ends the sound with a click.
+    std::vector<std::string> shape{"sox", mixed.string(), shaped.string(), "pad", "0", "2"};
     if (recipe.has("effects")) {
         for (const auto& e : recipe.array("effects").GetArray()) {
             if (!e.IsArray() || e.Empty() || !e[0].IsString() || !effects.count(e[0].GetString()))
@@ -188,7 +190,7 @@ Inputs bakeEffect(const fs::path& recipeFile, const fs::path& outMp3) {
         }
     }
     // Effects such as reverb ring on; the sound ends when they have died away.
-    shape.insert(shape.end(), {"reverse", "silence", "1", "0.005", "-70d", "reverse", "gain", "-n", decibels(peak)});
+    shape.insert(shape.end(), {"reverse", "silence", "1", "0.005", "-60d", "reverse", "gain", "-n", decibels(peak)});
     run(shape, recipeFile);
     encode(shaped, scratch.path(), outMp3, recipeFile);
     return {recipeFile};

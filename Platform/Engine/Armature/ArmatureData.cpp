@@ -258,7 +258,7 @@ void ArmatureData::composeWorld(std::vector<BonePose>& pose) const {
 }
 
 Rect ArmatureData::computeBounds(const MovementData& movement,
-                                 const std::function<Size(const std::string&)>& displaySize) const {
+                                 const std::function<Rect(const std::string&)>& displayRect) const {
     std::vector<BonePose> poses;
     bool any = false;
     Rect bounds;
@@ -266,8 +266,7 @@ Rect ArmatureData::computeBounds(const MovementData& movement,
         pose(movement, static_cast<float>(frame), poses);
         for (const BonePose& p : poses) {
             if (!p.display || p.display->empty() || p.opacity <= 0) continue;
-            const Size size = displaySize(*p.display);
-            const Rect own = p.world.apply(Rect(-size.width / 2, -size.height / 2, size.width, size.height));
+            const Rect own = p.world.apply(displayRect(*p.display));
             bounds = any ? bounds.unionWith(own) : own;
             any = true;
         }

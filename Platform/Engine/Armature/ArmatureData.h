@@ -86,8 +86,9 @@ public:
     /// Recomputes the world transforms of a pose from its local values, parents first.
     void composeWorld(std::vector<BonePose>& pose) const;
     /// The union of every shown display over every whole frame of a movement, in armature space;
-    /// `displaySize` gives a display's untrimmed size in points. An empty rectangle when nothing shows.
-    Rect computeBounds(const MovementData& movement, const std::function<Size(const std::string&)>& displaySize) const;
+    /// `displayRect` gives the rectangle a display covers around its bone's origin, in points.
+    /// An empty rectangle when nothing shows.
+    Rect computeBounds(const MovementData& movement, const std::function<Rect(const std::string&)>& displayRect) const;
 
 private:
     std::string name_;

@@ -136,18 +136,22 @@ bool SpriteFrameCache::addAtlas(const std::string& name) {
     }
     for (const auto& entry : entries)
         frames_[entry.name] = entry.frame;
-    atlases_[fullPath] = std::move(entries);
+    atlases_[fullPath] = Atlas{resolveName(pagePath, false), std::move(entries)};
     return true;
 }
 
 void SpriteFrameCache::removeAtlas(const std::string& name) {
     const auto atlas = atlases_.find(resolveName(name, false));
     if (atlas == atlases_.end()) return;
-    for (const auto& entry : atlas->second) {
+    for (const auto& entry : atlas->second.entries) {
         const auto it = frames_.find(entry.name);
         if (it != frames_.end() && it->second == entry.frame) frames_.erase(it);
     }
+    const std::string page = atlas->second.page;
     atlases_.erase(atlas);
+    for (const auto& other : atlases_)
+        if (other.second.page == page) return;
+    TextureCache::instance().remove(page);
 }
 
 bool SpriteFrameCache::hasAtlas(const std::string& fullPath) const {

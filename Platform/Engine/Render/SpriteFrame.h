@@ -47,7 +47,9 @@ public:
     /// Returns false (and logs one line) when the file or its page is missing or malformed; nothing of it is registered
     /// then.
     bool addAtlas(const std::string& name);
-    /// Drops the frames that an atlas registered and that no later atlas replaced.
+    /// Drops the frames that an atlas registered and that no later atlas replaced, and forgets
+    /// its page in the texture cache unless another loaded atlas shares it; the page is freed when
+    /// the last sprite showing one of its frames lets go.
     void removeAtlas(const std::string& name);
     bool hasAtlas(const std::string& name) const;
     /// The frame of that name, or null.
@@ -62,7 +64,11 @@ private:
         std::shared_ptr<SpriteFrame> frame;
     };
     std::unordered_map<std::string, std::shared_ptr<SpriteFrame>> frames_;
-    std::unordered_map<std::string, std::vector<Entry>> atlases_; // atlas path -> the frames it registered
+    struct Atlas {
+        std::string page; // full path of its texture page
+        std::vector<Entry> entries;
+    };
+    std::unordered_map<std::string, Atlas> atlases_; // atlas path -> the frames it registered
 };
 
 } // namespace eng

@@ -12,6 +12,9 @@ protected:
         write("artworks/rig.armature/armature.json", armatureJson);
         write("artworks/rig.armature/body.svg", svg(20, 10, "<rect width=\"20\" height=\"10\" fill=\"#ff0000\"/>"));
         write("artworks/rig.armature/eye.svg", svg(4, 4, "<circle cx=\"2\" cy=\"2\" r=\"2\" fill=\"#ffffff\"/>"));
+        // A 40-point canvas that draws only a 10-point square up and right of its centre.
+        write("artworks/rig.armature/spark.svg",
+              svg(40, 40, "<rect x=\"25\" y=\"5\" width=\"10\" height=\"10\" fill=\"#ffff00\"/>"));
     }
     fs::path exportJson() const { return out / "artworks/rig/rig.ExportJson"; }
 };
@@ -25,6 +28,7 @@ TEST_F(ArmatureBake, WritesTheRuntimeFilePartsAtlasAndMovementBounds) {
         "idle": {"duration": 30, "loop": true, "tracks": {
           "body": [{"frame": 0, "display": "body.svg", "x": 0, "tween": "easeInOut"}, {"frame": 30, "x": 10}],
           "eye": [{"frame": 0, "display": "eye.svg"}, {"frame": 10, "display": ""}]}},
+        "spark": {"duration": 5, "tracks": {"body": [{"frame": 0, "display": "spark.svg"}]}},
         "empty": {"duration": 5, "tracks": {}}}})");
     bakeArmature(root / "artworks/rig.armature", exportJson(), root);
 
@@ -45,6 +49,12 @@ TEST_F(ArmatureBake, WritesTheRuntimeFilePartsAtlasAndMovementBounds) {
     EXPECT_NEAR(idle->bounds.maxX(), 20, 1e-3);
     EXPECT_NEAR(idle->bounds.size.height, 10, 1e-3);
     EXPECT_EQ(data->movement("empty")->bounds.size.width, 0);
+    // Bounds hold what is drawn, not the empty margin of a part's canvas.
+    const eng::Rect spark = data->movement("spark")->bounds;
+    EXPECT_NEAR(spark.minX(), 5, 0.6);
+    EXPECT_NEAR(spark.maxX(), 15, 0.6);
+    EXPECT_NEAR(spark.minY(), 5, 0.6);
+    EXPECT_NEAR(spark.maxY(), 15, 0.6);
 
     const auto atlas = readJson(out / "artworks/rig/rig0.plist");
     EXPECT_EQ(atlas["scale"].GetInt(), 2);

@@ -137,6 +137,14 @@ TEST_F(SoundBake, ALoopIsCutToItsPeriodAndAnEffectEndsWhenItDiesAway) {
     EXPECT_GT(blip.frames(), 0.4 * 44100 * 0.9);
     EXPECT_LT(blip.frames(), 44100u);
     EXPECT_NEAR(20 * std::log10(peak(blip)), -2, 1.5);
+
+    // A reverb rings on after its note; cutting it at the note's end would end the sound in a click.
+    const auto ring = write("ring.sfx.json", R"({"segments": [
+        {"wave": "sine", "frequency": 660, "duration": 0.1, "fadeOut": 0.01}], "effects": [["reverb", 80]]})");
+    bakeEffect(ring, out / "ring.mp3");
+    const Decoded rung = decode(out / "ring.mp3");
+    EXPECT_GT(rung.frames(), 0.2 * 44100);
+    EXPECT_LT(20 * std::log10(rmsOf(rung, rung.frames() - 441, 441)), -40);
 }
 
 TEST_F(SoundBake, BrokenScoresAndRecipesNameTheFile) {

@@ -86,7 +86,7 @@ TEST(ArmatureData, BoundsCoverEveryShownDisplayOverTheMovement) {
     const auto data = parsed(TWO_BONES);
     ASSERT_TRUE(data);
     const Rect bounds = data->computeBounds(*data->movement("walk"), [](const std::string& frame) {
-        return frame == "rig/body.png" ? Size(20, 10) : Size(4, 4);
+        return frame == "rig/body.png" ? Rect(-10, -5, 20, 10) : Rect(-2, -2, 4, 4);
     });
     // The body, 20 wide, sweeps from x 0 to 30.
     EXPECT_NEAR(bounds.minX(), -10, 1e-3);

@@ -162,6 +162,11 @@ TEST_F(GLCacheTest, RemovingAnAtlasKeepsFramesThatAnotherReplaced) {
     EXPECT_FALSE(frames.frame("only_a.png"));
     ASSERT_TRUE(frames.frame("shared.png"));
     EXPECT_EQ(frames.frame("shared.png")->pixelRect.minX(), 8);
+    EXPECT_TRUE(TextureCache::instance().find(dir.file("page.png"))) << "b still uses the page";
+    const std::weak_ptr<Texture> page = frames.frame("shared.png")->texture;
+    frames.removeAtlas(dir.file("b.plist"));
+    EXPECT_FALSE(TextureCache::instance().find(dir.file("page.png"))) << "the last atlas on the page lets it go";
+    EXPECT_TRUE(page.expired()) << "nothing else holds the page";
 }
 
 TEST_F(GLCacheTest, ResourceNamesResolveThroughTheSearchPaths) {

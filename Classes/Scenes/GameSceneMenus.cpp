@@ -1,0 +1,291 @@
+// The game scene's buttons: the top bar, the item bar, the shop panel and the two popups, and
+// the rewarded videos that double the coins or open the bonus.
+#include "Scenes/GameScene.h"
+
+#include "Game.h"
+#include "GameEngine/AudioManager.h"
+#include "GameEngine/DataManager.h"
+#include "Rules/GameConstant.h"
+#include "Rules/GameManager.h"
+#include "Scenes/SceneCommerce.h"
+#include "UI/IAPNode.h"
+#include "UI/UIDialogNode.h"
+#include "UI/UIIAPNode.h"
+#include "UI/UIMenuInGameNode.h"
+#include "UI/UIMenuItemNode.h"
+
+#include "Engine/Actions/Action.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Scene/Director.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using GameConstant::DialogPopupType;
+
+namespace {
+
+// Coins that extra steps and an undo cost.
+constexpr int STEP_OR_UNDO_PRICE = 10;
+// Seconds a popup's close movement takes before its follow-up runs.
+constexpr float POPUP_FOLLOW_UP = 0.4f;
+// Seconds the touch cover stays while the shop slides.
+constexpr float SHOP_SLIDE_TIME = 0.25f;
+constexpr float SHOP_CLOSE_FADE = 0.45f;
+constexpr uint8_t SHOP_DIM_OPACITY = 200;
+constexpr int REVIEW_AFTER_NEW_GAME = 7;
+constexpr int REVIEW_AFTER_HOME = 2;
+constexpr const char* INGAME_MUSIC = "sounds/bgm/ingame_loop.mp3";
+
+} // namespace
+
+void GameScene::homeBtnCallback(eng::Node*) {
+    playButtonSound();
+    if (gameManager->getGameStatus() != GameConstant::GAME_STATUS_OVER) {
+        mainDialog->show(GameConstant::POPUP_CONFIRM_HOME);
+        return;
+    }
+    topBar->setTouchEnabled(false);
+    if (game->canShowReview())
+        showReviewPopup(REVIEW_AFTER_HOME);
+    else
+        leaveForTitle(true);
+}
+
+void GameScene::shareBtnCallback(eng::Node*) {
+    playButtonSound();
+    game->shareScreenshot();
+}
+
+void GameScene::itemMenuBtnCallback(eng::Node*) {
+    playButtonSound();
+    itemBar->refresh();
+    playMoveMenuAnimation(topBar.get(), false, 0);
+    playMoveMenuAnimation(itemBar.get(), true, BoardStage::BAR_SLIDE_TIME);
+}
+
+void GameScene::menuItemCloseBtnCallback(eng::Node* sender) {
+    if (sender) playButtonSound();
+    playMoveMenuAnimation(topBar.get(), true, BoardStage::BAR_SLIDE_TIME);
+    playMoveMenuAnimation(itemBar.get(), false, 0);
+}
+
+void GameScene::shopBtnCallback(eng::Node* sender) {
+    if (sender) playButtonSound();
+    shopPanel->refresh();
+    touchCover->setVisible(true);
+    touchCover->runAction(eng::Sequence::create(eng::DelayTime::create(SHOP_SLIDE_TIME), eng::Hide::create()));
+    dimCover->setVisible(true);
+    dimCover->runAction(eng::FadeTo::create(SHOP_SLIDE_TIME, SHOP_DIM_OPACITY));
+    const eng::Vec2 at = shopPanel->position();
+    AnimationManager::moveWithEaseOut(shopPanel.get(), eng::Vec2(at.x, Game::SCREEN_SIZE.y),
+                                      eng::Vec2(at.x, Game::SCREEN_CENTER.y), 0, SHOP_SLIDE_TIME);
+}
+
+void GameScene::closeIAPBtnCallback(eng::Node*) {
+    playButtonSound();
+    touchCover->setVisible(true);
+    touchCover->runAction(eng::Sequence::create(eng::DelayTime::create(SHOP_SLIDE_TIME), eng::Hide::create()));
+    dimCover->runAction(eng::Sequence::create(eng::FadeTo::create(SHOP_CLOSE_FADE, 0), eng::Hide::create()));
+    const eng::Vec2 at = shopPanel->position();
+    AnimationManager::moveWithEaseIn(shopPanel.get(), at, eng::Vec2(at.x, Game::SCREEN_SIZE.y), 0, SHOP_SLIDE_TIME);
+    topBar->refresh();
+}
+
+void GameScene::addStepBtnCallback(eng::Node*) {
+    playButtonSound();
+    mainDialog->show(GameConstant::POPUP_CONFIRM_ADD_STEP);
+}
+
+void GameScene::undoBtnCallback(eng::Node*) {
+    playButtonSound();
+    mainDialog->show(GameConstant::POPUP_CONFIRM_RESTORE_STEP);
+}
+
+void GameScene::skipStepBtnCallback(eng::Node*) {
+    playButtonSound();
+    mainDialog->show(GameConstant::POPUP_CONFIRM_SKIP_STEP);
+}
+
+void GameScene::retryBtnCallback(eng::Node*) {
+    playButtonSound();
+    float delay = 0;
+    if (noticeDialog->isShowing()) {
+        noticeDialog->hide();
+        game->showAdsBanner();
+        delay = POPUP_FOLLOW_UP;
+    }
+    UIDialogNode* dialog = mainDialog.get();
+    runLater(dialog, delay, [dialog] {
+        dialog->clearContent();
+        dialog->show(GameConstant::POPUP_CONFIRM_NEW_GAME);
+    });
+}
+
+void GameScene::leaveForTitle(bool showBanner) {
+    playExitAnimation();
+    // Saved while its board still exists, so the title can offer to continue it.
+    gameManager->saveData();
+    gameManager->removeBoard();
+    if (showBanner) game->showAdsBanner();
+}
+
+void GameScene::restartGame() {
+    gameManager->removeBoard();
+    eng::Director::instance().replaceScene(GameScene::scene(false, false));
+}
+
+void GameScene::showReviewPopup(int tag) {
+    mainDialog->clearContent();
+    mainDialog->setTag(tag);
+    mainDialog->show(GameConstant::POPUP_REVIEW);
+    game->setIsShownReview(true);
+    DataManager::getInstance()->saveData("KEY_IS_SHOWN_REVIEW", true, true);
+}
+
+void GameScene::afterReview() {
+    if (mainDialog->getTag() == REVIEW_AFTER_NEW_GAME)
+        restartGame();
+    else
+        leaveForTitle(true);
+}
+
+void GameScene::dialogConfirmBtnCallback(eng::Node*) {
+    bool stays = false;
+    switch (mainDialog->getPopupType()) {
+    case GameConstant::POPUP_CONFIRM_ADD_STEP:
+        if (gameManager->getCoin() < STEP_OR_UNDO_PRICE) {
+            shopBtnCallback(nullptr);
+            stays = true;
+        } else {
+            gameManager->buyStep();
+            topBar->refresh();
+        }
+        break;
+    case GameConstant::POPUP_CONFIRM_RESTORE_STEP:
+        if (gameManager->getCoin() < STEP_OR_UNDO_PRICE) {
+            shopBtnCallback(nullptr);
+            stays = true;
+        } else {
+            gameManager->buyUndo();
+            topBar->refresh();
+        }
+        break;
+    case GameConstant::POPUP_CONFIRM_HOME:
+        leaveForTitle(false);
+        break;
+    case GameConstant::POPUP_CONFIRM_REMOVE_BLOCK:
+        applyBonus();
+        break;
+    case GameConstant::POPUP_CONFIRM_NEW_GAME:
+        if (game->canShowReview())
+            runLater(this, POPUP_FOLLOW_UP, [this] { showReviewPopup(REVIEW_AFTER_NEW_GAME); });
+        else
+            runLater(this, POPUP_FOLLOW_UP, [this] { restartGame(); });
+        break;
+    case GameConstant::POPUP_REVIEW:
+        game->review();
+        runLater(this, POPUP_FOLLOW_UP, [this] { afterReview(); });
+        break;
+    case GameConstant::POPUP_CONFIRM_SKIP_STEP:
+        gameManager->skipStepByOne();
+        topBar->refresh();
+        break;
+    default:
+        break;
+    }
+    if (!stays) mainDialog->hide();
+}
+
+void GameScene::dialogCloseBtnCallback(eng::Node*) {
+    if (mainDialog->isShowing()) {
+        if (mainDialog->getPopupType() == GameConstant::POPUP_REVIEW)
+            runLater(this, POPUP_FOLLOW_UP, [this] { afterReview(); });
+        mainDialog->hide();
+        return;
+    }
+    if (!noticeDialog->isShowing()) return;
+    UIDialogNode* notice = noticeDialog.get();
+    switch (noticeDialog->getPopupType()) {
+    case GameConstant::POPUP_RESULT:
+        rankingLabel = nullptr;
+        dimCover->setVisible(true);
+        runLater(notice, POPUP_FOLLOW_UP, [this] { showPlayerLevelup(); });
+        break;
+    case GameConstant::POPUP_VIDEO_STEP:
+        dimCover->setVisible(true);
+        runLater(notice, POPUP_FOLLOW_UP, [this] { gameManager->endGame(); });
+        break;
+    case GameConstant::POPUP_LEVEL:
+        runLater(notice, POPUP_FOLLOW_UP, [this] { afterPlayerLevelup(); });
+        break;
+    default:
+        break;
+    }
+    noticeDialog->hide();
+}
+
+void GameScene::restoreIAPBtnCallback(eng::Node*) {
+    playButtonSound();
+    SceneCommerce::restore(this, [this](eng::Node* sender) { buyIAPDoneBtnCallback(sender); });
+}
+
+void GameScene::buySpecialIAPBtnCallback(eng::Node*) {
+    playButtonSound();
+    SceneCommerce::buyRemoveAds(this, [this](eng::Node* sender) { buyIAPDoneBtnCallback(sender); });
+}
+
+void GameScene::buyCoinIAPBtnCallback(int packIndex) {
+    playButtonSound();
+    SceneCommerce::buyCoins(this, packIndex, [this](eng::Node* sender) { buyIAPDoneBtnCallback(sender); });
+}
+
+void GameScene::buyIAPDoneBtnCallback(eng::Node*) {
+    game->getIAPNode()->hide();
+    shopPanel->refresh();
+    topBar->setCoin(gameManager->getCoin());
+    topBar->refresh();
+    itemBar->refresh();
+}
+
+void GameScene::videoBtnCallback(eng::Node*) {
+    playButtonSound();
+    rewarded = false;
+    SceneCommerce::startRewardedVideo();
+}
+
+void GameScene::onAdsVideoReady() { eng::logf("Ads Video Ready."); }
+
+void GameScene::onAdsVideoStarted() { SceneCommerce::onVideoStarted(); }
+
+void GameScene::onAdsVideoReward() {
+    eng::logf("Ads Video Completed.");
+    rewarded = true;
+}
+
+void GameScene::onAdsVideoClosed() {
+    SceneCommerce::onVideoClosed(INGAME_MUSIC);
+
+    if (!rewarded || !noticeDialog->isShowing()) return;
+    rewarded = false;
+    switch (noticeDialog->getPopupType()) {
+    case GameConstant::POPUP_RESULT: {
+        if (doubleCoinsBtn) doubleCoinsBtn->setVisible(false);
+        const int coins = resultCoinLabel ? std::atoi(resultCoinLabel->getString().c_str() + 1) : 0;
+        gameManager->addCoin(coins);
+        char label[32];
+        std::snprintf(label, sizeof label, "+%d", 2 * coins);
+        if (resultCoinLabel) resultCoinLabel->setString(label);
+        topBar->refresh();
+        break;
+    }
+    case GameConstant::POPUP_VIDEO_STEP:
+        noticeDialog->hide();
+        runLater(noticeDialog.get(), POPUP_FOLLOW_UP, [this] { showBonusSelectBlockPage(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void GameScene::onAdsVideoFailed() { SceneCommerce::onVideoFailed(); }

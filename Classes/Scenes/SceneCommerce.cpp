@@ -1,0 +1,85 @@
+#include "Scenes/SceneCommerce.h"
+
+#include "Game.h"
+#include "GameEngine/Ads/AdsManager.h"
+#include "GameEngine/AudioManager.h"
+#include "GameEngine/LocalizationManager.h"
+#include "Rules/GameConstant.h"
+#include "UI/IAPNode.h"
+
+#include "Engine/App/Application.h"
+#include "Engine/Base/Log.h"
+
+namespace {
+
+std::string text(const char* key) { return LocalizationManager::getInstance()->getString(key, ""); }
+
+void showOverlay(eng::Node* scene, SceneCommerce::DoneCallback done) {
+    Game::getInstance()->getIAPNode()->show(scene, std::move(done));
+}
+
+void restoreAudio() {
+    AudioManager* audio = AudioManager::getInstance();
+    audio->resumeAll(true);
+    audio->setSfx(true);
+    Game::getInstance()->setIsPurchaseOrVideoActive(false);
+}
+
+} // namespace
+
+namespace SceneCommerce {
+
+void restore(eng::Node* scene, DoneCallback done) {
+    showOverlay(scene, std::move(done));
+    Game::getInstance()->restore();
+}
+
+void buyRemoveAds(eng::Node* scene, DoneCallback done) {
+    showOverlay(scene, std::move(done));
+    Game::getInstance()->restore();
+    Game::getInstance()->purchase("Remove-Ads");
+}
+
+void buyCoins(eng::Node* scene, int packIndex, DoneCallback done) {
+    if (packIndex < 0 || packIndex > 3) {
+        eng::logf("SceneCommerce: buyCoins return [no pack %d]", packIndex);
+        return;
+    }
+    showOverlay(scene, std::move(done));
+    Game::getInstance()->purchase(IAP_COIN_NAME_ARRAY[packIndex]);
+}
+
+bool startRewardedVideo() {
+    AdsManager* ads = AdsManager::getInstance();
+    if (!ads->isVideoReady()) {
+        eng::Application::instance()->showMessageBox(text("NOTICE_TEXT"), text("ADS_VIDEO_LOADING"));
+        return false;
+    }
+    AudioManager* audio = AudioManager::getInstance();
+    audio->stopAll();
+    audio->setSfx(false);
+    Game::getInstance()->setIsPurchaseOrVideoActive(true);
+    if (eng::Application::instance()->languageCode() == eng::Language::Japanese)
+        ads->showVideoAdfurikun();
+    else
+        ads->showChartboost("Rewarded-Video");
+    return true;
+}
+
+void onVideoStarted() {
+    eng::logf("Ads Video Started.");
+    AudioManager::getInstance()->pauseAll(false);
+}
+
+void onVideoClosed(const char* music) {
+    eng::logf("Ads Video Closed.");
+    restoreAudio();
+    AudioManager::getInstance()->playBgm(music, true);
+}
+
+void onVideoFailed() {
+    eng::Application::instance()->showMessageBox(text("NOTICE_TEXT"), text("VIDEO_PLAYBACK_FAILED"));
+    restoreAudio();
+}
+
+} // namespace SceneCommerce

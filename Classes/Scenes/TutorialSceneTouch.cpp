@@ -1,0 +1,183 @@
+// The tutorial's touches, bars and dialogs. The scripted game decides which drags are allowed;
+// the scene only lets the step's own item be picked up and advances the script on each success.
+#include "Scenes/TutorialScene.h"
+
+#include "GameEngine/AudioManager.h"
+#include "Rules/GameConstant.h"
+#include "Rules/TutorialManager.h"
+#include "UI/Board/PieceImage.h"
+#include "UI/UIDialogNode.h"
+#include "UI/UIHelpers.h"
+#include "UI/UIMenuInGameNode.h"
+#include "UI/UIMenuItemNode.h"
+
+#include "Engine/Actions/Action.h"
+
+namespace {
+
+constexpr int DRAG_IMAGE_Z = 2055;
+constexpr float POPUP_FOLLOW_UP = 0.4f;
+constexpr int LEVEL_UP_ITEM_STEP = 7;
+constexpr int COLOUR_ITEM_STEP = 8;
+constexpr int SKIP_STEP = 9;
+
+void playSfx(const char* file) { AudioManager::getInstance()->playSfx(file, false); }
+
+/// The one item that a script step lets the player pick up.
+bool isStepItem(int step, const Piece& item) {
+    if (step == LEVEL_UP_ITEM_STEP) return item.getItemType() == GameConstant::ITEM_TYPE_LEVEL_UP;
+    if (step == COLOUR_ITEM_STEP)
+        return item.getItemType() == GameConstant::ITEM_TYPE_DNA &&
+               item.getPieceColor() == GameConstant::PIECE_COLOR_GREEN;
+    return true;
+}
+
+} // namespace
+
+bool TutorialScene::onTouchBegan(const eng::Touch& touch) {
+    if (activeTouch) return false;
+    if (tutorial->getGameStatus() == GameConstant::GAME_STATUS_OVER) return false;
+    const eng::Vec2 point = touch.location;
+    const bool itemStep = step >= LEVEL_UP_ITEM_STEP && step <= SKIP_STEP;
+    boardTouch = itemStep ? false : tutorial->onTouchBegan(point);
+    if (boardTouch) {
+        itemDrag = false;
+        draggedItem = nullptr;
+        stepsAtTouchDown = tutorial->getTotalStep();
+    } else {
+        draggedItem = itemBar->getTouchItemPiece(itemBar->convertToNodeSpace(point));
+        itemDrag = itemBar->isVisible() && draggedItem && isStepItem(step, *draggedItem);
+        if (itemDrag) tutorial->showItemGridArea(*draggedItem);
+    }
+    if (!boardTouch && !itemDrag) return false;
+    playSfx("sounds/sfx/pick_up.mp3");
+    activeTouch = touch.id;
+    return true;
+}
+
+void TutorialScene::onTouchMoved(const eng::Touch& touch) {
+    if (activeTouch != touch.id) return;
+    const eng::Vec2 point = touch.location;
+    if (boardTouch) {
+        boardTouch = tutorial->onTouchMoved(point);
+        if (!boardTouch) {
+            playSfx("sounds/sfx/combine_success_normal.mp3");
+            refreshMenuBar();
+            goToNextTutorialStep();
+        }
+        return;
+    }
+    if (!itemDrag) return;
+    if (!dragImage) {
+        dragImage = PieceImage::create(draggedItem);
+        addChild(dragImage, DRAG_IMAGE_Z);
+    }
+    dragImage->setPosition(point);
+    int row = -1;
+    int col = -1;
+    if (tutorial->isTouchBoard(point, row, col)) {
+        gridMarker->setPosition(tutorial->getGridPosition(row, col));
+        gridMarker->setVisible(true);
+    } else {
+        gridMarker->setVisible(false);
+    }
+}
+
+void TutorialScene::onTouchEnded(const eng::Touch& touch) {
+    if (activeTouch != touch.id) return;
+    activeTouch.reset();
+    const eng::Vec2 point = touch.location;
+    if (boardTouch) {
+        playSfx("sounds/sfx/put_down.mp3");
+        tutorial->onTouchEnded(point);
+        if (tutorial->getTotalStep() == stepsAtTouchDown - 1) {
+            refreshMenuBar();
+            goToNextTutorialStep();
+        }
+        return;
+    }
+    if (!itemDrag) return;
+    tutorial->hideItemGridArea();
+    if (dragImage) {
+        dragImage->removeFromParent();
+        dragImage = nullptr;
+        int row = -1;
+        int col = -1;
+        const int price = GAME_ITEM_COST_ARRAY[draggedItem->getItemIndex()];
+        if (tutorial->isTouchBoard(point, row, col) &&
+            tutorial->canPutItemInBoard(row, col, draggedItem->getItemType(), draggedItem->getPieceColor()) &&
+            tutorial->getTutorialCoin() >= price) {
+            tutorial->putItemInBoard(row, col, draggedItem, true);
+            playSfx("sounds/sfx/combine_success_normal.mp3");
+            menuItemCloseBtnCallback(nullptr);
+            tutorial->addCoin(-price);
+            refreshMenuBar();
+            itemBar->setCoin(tutorial->getTutorialCoin());
+            goToNextTutorialStep();
+        }
+    }
+    gridMarker->setVisible(false);
+}
+
+void TutorialScene::onTouchCancelled(const eng::Touch& touch) {
+    if (activeTouch != touch.id) return;
+    abandonTouch();
+}
+
+void TutorialScene::abandonTouch() {
+    if (!activeTouch) return;
+    activeTouch.reset();
+    if (boardTouch) tutorial->onTouchCancelled();
+    if (itemDrag) {
+        tutorial->hideItemGridArea();
+        if (dragImage) {
+            dragImage->removeFromParent();
+            dragImage = nullptr;
+        }
+        gridMarker->setVisible(false);
+    }
+    boardTouch = false;
+    itemDrag = false;
+}
+
+void TutorialScene::itemMenuBtnCallback(eng::Node*) {
+    playSfx(UIHelper::BUTTON_SOUND);
+    itemBar->setCoin(tutorial->getTutorialCoin());
+    playMoveMenuAnimation(menuBar.get(), false, 0);
+    playMoveMenuAnimation(itemBar.get(), true, 0.25f);
+    itemBarOpen = true;
+}
+
+void TutorialScene::menuItemCloseBtnCallback(eng::Node* sender) {
+    if (sender) playSfx(UIHelper::BUTTON_SOUND);
+    playMoveMenuAnimation(menuBar.get(), true, 0.25f);
+    playMoveMenuAnimation(itemBar.get(), false, 0);
+    itemBarOpen = false;
+}
+
+void TutorialScene::skipStepBtnCallback(eng::Node*) {
+    playSfx(UIHelper::BUTTON_SOUND);
+    confirmDialog->show(GameConstant::POPUP_CONFIRM_SKIP_STEP);
+    refreshTapImg();
+}
+
+void TutorialScene::dialogConfirmBtnCallback(eng::Node*) {
+    if (!confirmDialog->isShowing() || confirmDialog->getPopupType() != GameConstant::POPUP_CONFIRM_SKIP_STEP) return;
+    goToNextTutorialStep();
+    tutorial->skipStepByOne();
+    confirmDialog->hide();
+    menuBar->setTotalStep(tutorial->getTotalStep());
+}
+
+void TutorialScene::dialogCloseBtnCallback(eng::Node*) {
+    if (confirmDialog->isShowing()) {
+        confirmDialog->hide();
+    } else {
+        if (pageDialog->getTag() == GameConstant::POPUP_TUTORIAL06) {
+            blocker->setVisible(true);
+            runLater(POPUP_FOLLOW_UP, [this] { playExitAnimation(); });
+        }
+        pageDialog->hide();
+    }
+    runLater(POPUP_FOLLOW_UP, [this] { refreshTapImg(); });
+}

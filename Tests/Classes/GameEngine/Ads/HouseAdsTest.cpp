@@ -1,0 +1,171 @@
+// The house ad: configured by the login reply, downloaded from loopback, stored, built into its
+// layer, shown on its schedule over the banners, and closed or followed.
+#include "ServiceFixture.h"
+
+#include "Classes/GameEngine/Ads/FakeAdNetworks.h"
+
+#include "Engine/Widgets/Menu.h"
+
+#include <climits>
+#include <filesystem>
+
+namespace {
+
+using adstest::ServiceTest;
+
+class HouseAds : public ServiceTest {
+protected:
+    /// A login reply that configures one house ad with an image served here.
+    std::string houseAdReply(const std::string& image, const std::string& frequency = "60") {
+        return R"({"HOUSEAD":{"URL_SCHEME":"qorvane-two://","IMG_URL":")" + hostAndPort + "/img/" + image +
+               R"(","LINK_URL":"store.example/qorvane-two","FREQUENCY":")" + frequency + R"("}})";
+    }
+    eng::SettingsStore& store() { return eng::SettingsStore::instance(); }
+    std::string imageFile() const { return (dir / "houseads.png").string(); }
+};
+
+TEST_F(HouseAds, TheFirstConfigurationDownloadsStoresAndBuildsTheHiddenLayer) {
+    replyToLogin(houseAdReply("two"));
+    VESTRA::getInstance()->logIn();
+    runFramesUntil([] { return !VESTRA::getInstance()->isRequestInFlight(); });
+    // Configured, image still on its way: the links are stored, the picture is not yet.
+    EXPECT_EQ(store().getString("HOUSE_ADS_IMAGE_LINK"), hostAndPort + "/img/two");
+    EXPECT_EQ(store().getString("HOUSE_ADS_LINK"), "store.example/qorvane-two");
+    EXPECT_EQ(store().getInt("HOUSE_ADS_FREQ"), 60);
+    EXPECT_FALSE(store().getBool("HOUSE_ADS_DOWNLOAD_FLAG", true));
+    runFramesUntil([] { return eng::HttpClient::instance().pending() == 0; });
+    frame(0);
+
+    EXPECT_EQ(images, std::vector<std::string>{"/img/two-hd.png"});
+    EXPECT_TRUE(store().getBool("HOUSE_ADS_DOWNLOAD_FLAG"));
+    EXPECT_TRUE(std::filesystem::exists(imageFile()));
+    EXPECT_TRUE(logged("AdsManager: Save house ads image success."));
+    AdsManager& ads = *AdsManager::getInstance();
+    ASSERT_NE(ads.getHouseAdsMenu(), nullptr);
+    EXPECT_FALSE(ads.getHouseAdsMenu()->isVisible());
+    EXPECT_EQ(ads.getHouseAdsMenu()->parent(), nullptr);
+    eng::MenuItemImage& item = *ads.getHouseAdsItem();
+    EXPECT_EQ(item.contentSize(), (eng::Size{1036, 600}));
+    EXPECT_FLOAT_EQ(item.scale(), 0.5f);
+    EXPECT_EQ(item.position(), Game::SCREEN_CENTER);
+    ASSERT_EQ(ads.getHouseAdsMenu()->childCount(), 3u);
+    const auto& close = ads.getHouseAdsMenu()->children()[2];
+    EXPECT_EQ(close->localZOrder(), 10);
+    EXPECT_EQ(close->position(), (eng::Vec2{320 + 259, 512 + 150}));
+}
+
+TEST_F(HouseAds, AShowingCoversTheBannersUntilClosedAndComesAgainAfterItsFrequency) {
+    replyToLogin(houseAdReply("two.png", "30"));
+    logIn();
+    EXPECT_EQ(images, std::vector<std::string>{"/img/two.png"}); // already a PNG address: unchanged
+    AdsManager& ads = *AdsManager::getInstance();
+    ads.initBannerAdGeneration();
+    ads.createBannerAdGeneration("0", "10001", 320, 50, 320, 50, 640, 1024, 640, 1024, false, "bottom");
+    host->answer("showAdGenerationBanner");
+    host->answer("hideAdGenerationBanner");
+    ads.showBanner("0");
+    host->calls.clear();
+
+    ads.update(1.0f / 60, scene.get());
+    EXPECT_EQ(ads.getHouseAdsMenu()->parent(), nullptr) << "house ads are off until allowed";
+    ads.showHouseAds(true);
+    ads.update(1.0f / 60, scene.get());
+    eng::Menu& menu = *ads.getHouseAdsMenu();
+    ASSERT_EQ(menu.parent(), scene.get());
+    EXPECT_EQ(menu.localZOrder(), 10001);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(host->names(), std::vector<std::string>{"hideAdGenerationBanner"});
+    EXPECT_TRUE(ads.getBanners()[0]->isVisible());
+    EXPECT_EQ(store().getInt("HOUSE_ADS_LAST_TIME"), int(eng::Clock::current().epochSeconds()));
+
+    const eng::Image shot = draw();
+    // The picture's gold band in the middle of the screen, the close button on its top-right corner.
+    const eng::Color4B middle = shot.at(shot.width / 2, shot.height / 2);
+    EXPECT_GT(middle.r, 200);
+    EXPECT_GT(middle.g, 150);
+    const eng::Color4B closeFace = shot.at(579, 1024 - 662 - 18);
+    EXPECT_GT(closeFace.r, 150);
+
+    listenBehind();
+    tap({320, 100}); // the blocker takes every touch around the picture
+    EXPECT_EQ(touchesBehind, 0);
+    // A banner that gets an ad while the house ad is on screen stays covered.
+    auto fakeBanners = std::make_unique<adstest::FakeBanners>();
+    adstest::FakeBanners& network = *fakeBanners;
+    plugins::install(std::move(fakeBanners));
+    ads.initBannerAdmob();
+    ads.createBannerAdmob("Banner");
+    ads.getBanners().back()->setVisible(true);
+    network.listener->onAdReceived("Banner");
+    EXPECT_EQ(network.calls, std::vector<std::string>{"init"});
+
+    tap(*menu.children()[2]); // the close button
+    EXPECT_TRUE(logged("AdsManager: House ads closed."));
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(menu.parent(), scene.get()); // stays until the next showing moves it
+    EXPECT_EQ(host->names().back(), "showAdGenerationBanner");
+    EXPECT_EQ(network.calls, (std::vector<std::string>{"init", "cache Banner", "show Banner"}));
+    network.listener->onAdReceived("Banner");
+    EXPECT_EQ(network.calls, (std::vector<std::string>{"init", "cache Banner", "show Banner", "show Banner"}));
+    plugins::install(std::unique_ptr<plugins::AdBannerService>());
+    frame(29 * 60);
+    ads.update(1.0f / 60, scene.get());
+    EXPECT_FALSE(menu.isVisible());
+    frame(60);
+    ads.update(1.0f / 60, scene.get());
+    EXPECT_TRUE(menu.isVisible());
+
+    tap(*ads.getHouseAdsItem());
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/qorvane-two"});
+    EXPECT_FALSE(menu.isVisible());
+}
+
+TEST_F(HouseAds, ALaterRunWithTheSameLinksReusesTheStoredImageWithoutADownload) {
+    replyToLogin(houseAdReply("two.png"));
+    logIn();
+    ASSERT_EQ(images.size(), 1u);
+    AdsManager::destroyInstance();
+    VESTRA::destroyInstance();
+    logIn();
+    EXPECT_EQ(images.size(), 1u);
+    ASSERT_NE(AdsManager::getInstance()->getHouseAdsItem(), nullptr);
+    EXPECT_FLOAT_EQ(AdsManager::getInstance()->getHouseAdsItem()->scale(), 0.5f);
+
+    // New links: downloaded again.
+    AdsManager::destroyInstance();
+    VESTRA::destroyInstance();
+    replyToLogin(houseAdReply("three.png"));
+    logIn();
+    EXPECT_EQ(images.size(), 2u);
+}
+
+TEST_F(HouseAds, AReplyThatIsNoPictureOrCannotBeStoredIsNeverMarkedStored) {
+    imageBody = "<html>not found</html>";
+    replyToLogin(houseAdReply("two.png"));
+    logIn();
+    EXPECT_FALSE(store().getBool("HOUSE_ADS_DOWNLOAD_FLAG", true));
+    EXPECT_EQ(AdsManager::getInstance()->getHouseAdsMenu(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(imageFile()));
+
+    // A folder where the file should go: the write fails.
+    AdsManager::destroyInstance();
+    VESTRA::destroyInstance();
+    imageBody = pngOfWidth(518, 300);
+    std::filesystem::create_directories(dir / "houseads.png" / "in-the-way");
+    logIn();
+    EXPECT_FALSE(store().getBool("HOUSE_ADS_DOWNLOAD_FLAG", true));
+    EXPECT_EQ(AdsManager::getInstance()->getHouseAdsMenu(), nullptr);
+    EXPECT_TRUE(logged("AdsManager: House ads image not stored, cannot write " + imageFile()));
+}
+
+TEST_F(HouseAds, AHugeFrequencyNeverWrapsIntoDue) {
+    replyToLogin(houseAdReply("two.png", std::to_string(INT_MAX)));
+    logIn();
+    AdsManager& ads = *AdsManager::getInstance();
+    ASSERT_EQ(ads.getHouseAdsFrequency(), INT_MAX);
+    ads.showHouseAds(true);
+    ads.update(1.0f / 60, scene.get());
+    EXPECT_EQ(ads.getHouseAdsMenu()->parent(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and searches with each for a while.
+# Usage: Tools/fuzz.sh [SECONDS_PER_TARGET]   (default 120: ten minutes over the five targets)
+# Crashing inputs are left in the working folder it prints; the seeds in Tests/Fuzz/corpus are
+# copied, never changed.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+seconds=${1:-120}
+targets=$(sed -n 's/^set(QORVANE_FUZZ_TARGETS \(.*\))$/\1/p' "$root/Tests/Fuzz/CMakeLists.txt")
+cmake --preset fuzz -S "$root" >/dev/null
+# shellcheck disable=SC2046
+cmake --build "$root/build-fuzz" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
+work=$(mktemp -d)
+echo "Working folder: $work"
+export UBSAN_OPTIONS="suppressions=$root/Tests/Fuzz/ubsan.supp:halt_on_error=1:print_stacktrace=1"
+status=0
+for t in $targets; do
+    mkdir -p "$work/$t"
+    cp "$root/Tests/Fuzz/corpus/$t"/* "$work/$t/"
+    if (cd "$work" && "$root/build-fuzz/Tests/Fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
+            "$work/$t" >"$work/$t.log" 2>&1); then
+        result=ok
+    else
+        result=FAILED
+        status=1
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$t.log")
+    echo "$t: $result, $runs inputs in ${seconds}s"
+done
+exit $status
