@@ -1,5 +1,7 @@
 #include "Desktop/GameStart.h"
 
+#include "GameApplication.h"
+
 #include "Engine/Base/Log.h"
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Net/HttpClient.h"
@@ -13,12 +15,6 @@ namespace desktop {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Shows an empty screen until the game's application object takes its place.
-class BlankApplication final : public eng::Application {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-};
 
 void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -55,13 +51,12 @@ bool startGameServices(const GameStartConfig& config, std::string* error) {
     return true;
 }
 
-std::unique_ptr<eng::Application> makeGameApplication() {
-    return std::make_unique<BlankApplication>();
+eng::Application* makeGameApplication() {
+    return gameStartHook();
 }
 
-std::unique_ptr<eng::Application> makeApplication(const GameStartConfig& config, const ApplicationMaker& make,
-                                                  std::string* error) {
-    auto app = make ? make() : nullptr;
+eng::Application* makeApplication(const GameStartConfig& config, const ApplicationMaker& make, std::string* error) {
+    eng::Application* app = make ? make() : nullptr;
     if (!app) {
         setError(error, "the game's application could not be made");
         return nullptr;
@@ -70,8 +65,7 @@ std::unique_ptr<eng::Application> makeApplication(const GameStartConfig& config,
     return app;
 }
 
-std::unique_ptr<eng::Application> startGame(const GameStartConfig& config, const ApplicationMaker& make,
-                                            std::string* error) {
+eng::Application* startGame(const GameStartConfig& config, const ApplicationMaker& make, std::string* error) {
     if (!startGameServices(config, error)) return nullptr;
     return makeApplication(config, make, error);
 }

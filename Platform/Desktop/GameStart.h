@@ -35,19 +35,18 @@ constexpr const char* SETTINGS_FILE = "settings.sqlite";
 /// cannot be read is logged and left out, so the client trusts only the system's authorities.
 bool startGameServices(const GameStartConfig& config, std::string* error);
 
-/// Makes the one application object of the process; the caller owns it.
-using ApplicationMaker = std::function<std::unique_ptr<eng::Application>()>;
+/// Makes the one application object of the process and returns it to look at: the maker keeps
+/// it until the process ends, as the engine's start hook does on a phone.
+using ApplicationMaker = std::function<eng::Application*()>;
 
-/// The game's own application object.
-std::unique_ptr<eng::Application> makeGameApplication();
+/// The game's own application object, made by the game's start hook.
+eng::Application* makeGameApplication();
 
 /// The application from `make`, with the language set on it. Null, with the reason in `error`,
 /// when `make` gives nothing.
-std::unique_ptr<eng::Application> makeApplication(const GameStartConfig& config, const ApplicationMaker& make,
-                                                  std::string* error);
+eng::Application* makeApplication(const GameStartConfig& config, const ApplicationMaker& make, std::string* error);
 
 /// startGameServices(), then makeApplication(). Null, with the reason in `error`, when either fails.
-std::unique_ptr<eng::Application> startGame(const GameStartConfig& config, const ApplicationMaker& make,
-                                            std::string* error);
+eng::Application* startGame(const GameStartConfig& config, const ApplicationMaker& make, std::string* error);
 
 } // namespace desktop

@@ -19,7 +19,10 @@ TEST_F(PlayTest, AFreshStartReportsEveryMemberOfTheState) {
     for (const char* member : {"labels", "missing"})
         ASSERT_TRUE(state.HasMember(member) && state[member].IsArray()) << member << ": " << text(state);
 
-    // Nothing is being played yet, and no popup or host sheet is open.
+    // The game opens on the splash, with every resource it asked for found, nothing being played
+    // yet and no popup or host sheet open.
+    EXPECT_STREQ(state["scene"].GetString(), "splash");
+    EXPECT_EQ(state["missing"].Size(), 0u) << text(state["missing"]);
     EXPECT_EQ(state["popup"].GetInt(), -1);
     EXPECT_STREQ(state["sheet"].GetString(), "");
     EXPECT_EQ(state["status"].GetInt(), GameConstant::GAME_STATUS_OVER);
@@ -28,6 +31,13 @@ TEST_F(PlayTest, AFreshStartReportsEveryMemberOfTheState) {
     const std::string board = state["board"].GetString();
     EXPECT_EQ(std::count(board.begin(), board.end(), ';'), 47) << board;
     EXPECT_EQ(board.rfind("0,0", 0), 0u) << board;
+
+    // A first run goes from the splash to the opening story after 3 s; the scene is the fade's
+    // destination as soon as the fade starts.
+    ok("wait 2.9");
+    EXPECT_STREQ(ok("state")["scene"].GetString(), "splash");
+    ok("wait 0.2");
+    EXPECT_STREQ(ok("state")["scene"].GetString(), "opening");
 
     // The settings store lives in the data folder.
     EXPECT_TRUE(std::filesystem::exists(data.path() / desktop::SETTINGS_FILE));

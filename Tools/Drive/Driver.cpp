@@ -126,12 +126,11 @@ std::unique_ptr<Driver> Driver::launch(const DriveOptions& options, const deskto
 }
 
 Driver::~Driver() {
-    // Scenes end and GL objects go while the application and its context still exist.
+    // Scenes end and GL objects go while the context still exists.
     eng::Director::instance().reset();
     eng::Director::instance().setView(nullptr);
     eng::SpriteFrameCache::instance().clear();
     eng::TextureCache::instance().clear();
-    app_.reset();
     window_.reset();
     if (clock_) eng::Clock::install(nullptr);
 }
@@ -233,6 +232,9 @@ std::string Driver::touch(const Command& command) {
 std::string Driver::press(const std::string& name) {
     if (app_->isInBackground()) return errorAnswer("the game is in the background");
     if (fingers_.count(0)) return errorAnswer("finger 0 is down");
+    // While a fade runs no scene hears a touch: a press now would be lost without a word.
+    const eng::Scene* running = eng::Director::instance().runningScene();
+    if (running && running->isTransition()) return errorAnswer("a scene change is under way");
     const eng::Button* button = frontButton(shownScene(), name);
     if (!button) return errorAnswer("no visible button '" + name + "'");
     const eng::Vec2 pixel = window_->designToDrawable(worldCentre(*button));

@@ -70,7 +70,7 @@ private:
 
     std::shared_ptr<eng::VirtualClock> clock_;
     std::unique_ptr<desktop::InstanceLock> lock_;
-    std::unique_ptr<eng::Application> app_;
+    eng::Application* app_ = nullptr; // kept by its maker
     std::unique_ptr<desktop::Window> window_;
     std::string dataDir_;
     std::map<int, eng::Vec2> fingers_; // fingers down, at their last design point

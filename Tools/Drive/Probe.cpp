@@ -7,6 +7,7 @@
 #include "Game.h"
 #include "Rules/GameManager.h"
 #include "Rules/TutorialManager.h"
+#include "Scenes/TutorialScene.h"
 #include "UI/UIDialogNode.h"
 
 #include <functional>
@@ -46,10 +47,10 @@ bool imageNameMatches(const std::string& image, const std::string& wanted) {
     return slash != std::string::npos && image.compare(slash + 1, std::string::npos, wanted) == 0;
 }
 
-// The tutorial scene's own game. The tutorial scene keeps it on its layer; until that scene hands
-// it out here, its numbers are not known.
+// The tutorial scene's own game, which its layer owns.
 TutorialManager* tutorialGameOf(eng::Node& layer) {
-    return nullptr;
+    auto* scene = dynamic_cast<TutorialScene*>(&layer);
+    return scene ? scene->getTutorialManager() : nullptr;
 }
 
 eng::Node* sceneLayer(eng::Scene* scene) {

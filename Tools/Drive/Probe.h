@@ -50,7 +50,7 @@ struct GameNumbers {
     int steps = 0;
     std::string board; // the live model's board text
 };
-/// Null until the game has been set up; `scene` is the name from sceneName().
+/// Null until that game exists; `name` is the scene's name from sceneName().
 std::optional<GameNumbers> gameNumbers(eng::Scene* scene, const std::string& name);
 
 } // namespace drive

@@ -47,11 +47,17 @@ public:
     bool applicationDidFinishLaunching() override { return true; }
 };
 
+// Kept until the process ends, as the game's start hook keeps its own.
+eng::Application* makeProbe() {
+    static std::unique_ptr<LanguageProbe> app;
+    app = std::make_unique<LanguageProbe>();
+    return app.get();
+}
+
 TEST_F(GameStartTest, SetsUpFilesSettingsAndTheStoreThenMakesTheApplicationInItsLanguage) {
     setenv("QORVANE_VESTRA_HOST", "from.environment.invalid", 1);
     std::string error;
-    const auto app = startGame(
-        config, [] { return std::make_unique<LanguageProbe>(); }, &error);
+    const auto app = startGame(config, makeProbe, &error);
     ASSERT_TRUE(app) << error;
     EXPECT_EQ(app->languageCode(), eng::Language::Japanese);
 
@@ -88,8 +94,7 @@ TEST_F(GameStartTest, WithoutItsSettingsTheGameDoesNotStart) {
     // Without config.json the save key would be wrong and every saved value unreadable.
     fs::remove(assets.path() / "a/config.json");
     std::string error;
-    EXPECT_FALSE(startGame(
-        config, [] { return std::make_unique<LanguageProbe>(); }, &error));
+    EXPECT_FALSE(startGame(config, makeProbe, &error));
     EXPECT_NE(error.find("config.json"), std::string::npos) << error;
 
     std::ofstream(assets.path() / "a/config.json") << R"({"SAVE_KEY":"Start#Key123"})";

@@ -20,7 +20,12 @@ using test::probeRecord;
 class DriveTest : public play::PlayTest {
 protected:
     void launchProbe(std::vector<std::string> args = {}) {
-        launch(std::move(args), [] { return std::make_unique<ProbeApplication>(); });
+        launch(std::move(args), [] {
+            // Kept until the next launch, as the game's start hook keeps its own.
+            static std::unique_ptr<ProbeApplication> app;
+            app = std::make_unique<ProbeApplication>();
+            return app.get();
+        });
     }
     ProbeApplication& probe() { return static_cast<ProbeApplication&>(driver->application()); }
     static std::string point(float x, float y) { return std::to_string(x) + " " + std::to_string(y); }
@@ -83,7 +88,7 @@ TEST_F(DriveTest, StateReadsTheSceneItsPopupAndItsVisibleTexts) {
         labels.push_back(label.GetString());
     EXPECT_EQ(labels, (std::vector<std::string>{"Score", "Play"})) << text(state);
 
-    probe().dialog->show(GameConstant::POPUP_CONFIRM_HOME);
+    probe().dialog.lock()->show(GameConstant::POPUP_CONFIRM_HOME);
     ok("wait 0.5");
     EXPECT_EQ(ok("state")["popup"].GetInt(), GameConstant::POPUP_CONFIRM_HOME);
 
@@ -107,6 +112,18 @@ TEST_F(DriveTest, PressTouchesTheFrontMostVisibleButtonOfThatImage) {
     EXPECT_EQ(probeRecord().clicks["black off screen"], 0);
     EXPECT_EQ(probeRecord().clicks["black clipped"], 0);
     EXPECT_TRUE(probeRecord().sceneTouches.empty());
+}
+
+TEST_F(DriveTest, WhileAFadeRunsTheSceneIsItsDestinationAndPressWaitsForItsEnd) {
+    launchProbe();
+    probe().fadeTo("game", 1);
+    ok("wait 0.5");
+    EXPECT_STREQ(ok("state")["scene"].GetString(), "game");
+    EXPECT_EQ(driver->execute("press bg_white.png"), R"({"ok":false,"error":"a scene change is under way"})");
+    ok("wait 0.6");
+    ok("press bg_white.png");
+    EXPECT_EQ(probeRecord().clicks["white after fade"], 1);
+    EXPECT_EQ(probeRecord().clicks["white"], 0);
 }
 
 // Both policies, at one pixel a point and at larger scales: 768x1024 and 1536x2048 fit the design

@@ -100,8 +100,9 @@ public:
         auto titled = addButton(*layer, "titled", BLACK, {100, 100}, {120, 50}, 0);
         titled->setTitleNode(eng::Label::createWithTTF("Play", eng::Label::FALLBACK_FONT, 30));
 
-        dialog = UIDialogNode::createDialog([](eng::Node*) {});
-        layer->addChild(dialog, 10);
+        auto popup = UIDialogNode::createDialog([](eng::Node*) {});
+        layer->addChild(popup, 10);
+        dialog = popup;
 
         director.runWithScene(scene);
         return true;
@@ -115,7 +116,18 @@ public:
         ++probeRecord().foregrounds;
     }
 
-    std::shared_ptr<UIDialogNode> dialog;
+    /// Fades for `seconds` to a new scene whose layer is called `name`, with one white button.
+    void fadeTo(const std::string& name, float seconds) {
+        auto scene = eng::Scene::create();
+        auto layer = eng::Layer::create();
+        layer->setName(name);
+        scene->addChild(layer);
+        addButton(*layer, "white after fade", WHITE, {WHITE_X, WHITE_Y}, {WHITE_W, WHITE_H}, 0);
+        eng::Director::instance().replaceScene(eng::TransitionFade::create(seconds, scene));
+    }
+
+    /// The scene owns it; the application only looks.
+    std::weak_ptr<UIDialogNode> dialog;
 
 private:
     // A button of a one-pixel image, scaled to `size` points: the hit test follows the transform.
