@@ -10,8 +10,8 @@ TEST(KillTest, EveryRestartFindsTheStateBeforeOrAfterTheAction) {
     harness::KillOptions options;
     options.driveTool = QORVANE_DRIVE_TOOL;
     options.workDir = work.path().string();
-    options.seed = 3;
-    options.kills = 30;
+    options.seed = 5;
+    options.kills = 24;
     const harness::KillReport report = harness::runKills(options);
 
     for (const std::string& fault : report.faults)

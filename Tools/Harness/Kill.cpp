@@ -4,7 +4,11 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -14,6 +18,7 @@
 #include <poll.h>
 #include <random>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace harness {
@@ -26,10 +31,10 @@ namespace fs = std::filesystem;
 
 /// Longest real time a child may take over one answer before the run gives up on it.
 constexpr int ANSWER_TIMEOUT_MS = 120000;
-/// A kill while a command runs comes after up to this many real milliseconds.
-constexpr int KILL_WITHIN_MS = 40;
-/// One command in this many is followed or cut by a kill.
-constexpr int KILL_ONE_IN = 12;
+/// Two actions in five end in a kill, so that a game moves on between kills; in such an action
+/// one command in this many is followed or cut by the kill (none at all leaves the kill for
+/// just after the action).
+constexpr int KILL_ONE_IN = 6;
 
 /// Every saved value that a game action may change.
 const std::vector<std::string>& savedKeys() {
@@ -110,7 +115,11 @@ public:
     }
 
     /// The next answer line, or nothing when none came within `timeoutMs` or the child ended.
-    std::optional<std::string> answer(int timeoutMs) {
+    std::optional<std::string> answer(int timeoutMs) { return answerWithin(static_cast<long long>(timeoutMs) * 1000); }
+
+    /// The same, with the time in microseconds: a kill can fall inside a command of a millisecond.
+    std::optional<std::string> answerWithin(long long micros) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
         for (;;) {
             const auto end = buffer_.find('\n');
             if (end != std::string::npos) {
@@ -118,8 +127,13 @@ public:
                 buffer_.erase(0, end + 1);
                 return line;
             }
+            const long long left =
+                std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now())
+                    .count();
+            if (left <= 0) return std::nullopt;
             pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, timeoutMs) <= 0) return std::nullopt;
+            const timespec wait{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
+            if (ppoll(&p, 1, &wait, nullptr) <= 0) return std::nullopt;
             char chunk[4096];
             const ssize_t n = read(out_, chunk, sizeof chunk);
             if (n <= 0) return std::nullopt;
@@ -185,7 +199,12 @@ public:
             fs::remove_all(work_ / "reference", ec);
             fs::copy(work_ / "victim", work_ / "reference", fs::copy_options::recursive, ec);
             if (ec) fault("cannot copy the victim's data folder: " + ec.message());
-            if (!report_.faults.empty() || !startBoth({})) break;
+            // Games are kept short between kills, so that final scoring comes often.
+            std::vector<std::string> sets;
+            const auto steps = after.find("KEY_BOARD_TOTAL_STEP");
+            if (steps != after.end() && std::atoi(steps->second.c_str()) > options_.steps)
+                sets.push_back("KEY_BOARD_TOTAL_STEP=" + std::to_string(options_.steps));
+            if (!report_.faults.empty() || !startBoth(sets)) break;
         }
         reference_.finish();
         victim_.finish();
@@ -251,17 +270,23 @@ private:
     // Returns the reference's answer.
     rapidjson::Document both(const std::string& line) {
         record(line);
+        const auto started = std::chrono::steady_clock::now();
         rapidjson::Document answer = ask(reference_, line, "reference");
+        const auto took =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
         if (!ok(answer)) record("  (refused)");
         if (!victim_.running()) return answer;
-        const bool killNow = report_.kills < options_.kills && below(KILL_ONE_IN) == 0;
+        const bool killNow = inAction_ && doomed_ && report_.kills < options_.kills && below(KILL_ONE_IN) == 0;
         if (!victim_.send(line)) {
             fault("the victim stopped reading at: " + line);
             return answer;
         }
-        if (killNow && below(2) == 0) {
-            // While it runs: the answer may come first, and then the kill falls just after it.
-            if (!victim_.answer(below(KILL_WITHIN_MS + 1))) ++report_.duringCommand;
+        const bool isWait = line.rfind("wait ", 0) == 0;
+        if (killNow && (isWait || below(3) == 0)) {
+            // While it runs, at a random instant of the time the reference took over the same
+            // command: the answer may come first, and then the kill falls just after it.
+            const int within = static_cast<int>(std::clamp<long long>(took + took / 5, 1, 60000000));
+            if (!victim_.answerWithin(below(within))) ++report_.duringCommand;
             victim_.kill();
             ++report_.kills;
             record("(kill)");
@@ -285,7 +310,13 @@ private:
         return out;
     }
 
-    rapidjson::Document state() { return both("state"); }
+    rapidjson::Document state() {
+        rapidjson::Document s = both("state");
+        record("  " + text(s, "scene") + " popup " + std::to_string(number(s, "popup")) + " status " +
+               std::to_string(number(s, "status")) + " steps " + std::to_string(number(s, "steps")) + " score " +
+               std::to_string(number(s, "score")));
+        return s;
+    }
 
     static std::string text(const rapidjson::Document& doc, const char* member) {
         return doc.HasMember(member) && doc[member].IsString() ? doc[member].GetString() : "";
@@ -356,10 +387,20 @@ private:
             at = end + 1;
         }
         if (aliens.empty()) return;
-        const auto [row, col] = aliens[static_cast<size_t>(below(static_cast<int>(aliens.size())))];
+        // Mostly a move onto a free neighbour, which costs a step; otherwise any neighbour.
+        const auto isFree = [&](int r, int c) {
+            const std::string cell = std::to_string(r) + "," + std::to_string(c);
+            return (";" + board + ";").find(";" + cell + ";") != std::string::npos;
+        };
         static const int sides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-        const int* side = sides[below(4)];
-        const int toRow = std::clamp(row + side[0], 0, 7), toCol = std::clamp(col + side[1], 0, 5);
+        int row = 0, col = 0, toRow = 0, toCol = 0;
+        for (int tries = 0; tries < 40; ++tries) {
+            std::tie(row, col) = aliens[static_cast<size_t>(below(static_cast<int>(aliens.size())))];
+            const int* side = sides[below(4)];
+            toRow = std::clamp(row + side[0], 0, 7);
+            toCol = std::clamp(col + side[1], 0, 5);
+            if ((toRow != row || toCol != col) && (isFree(toRow, toCol) || below(5) == 0)) break;
+        }
         both("down " + cellPoint(row, col));
         for (int i = 1; i <= 4; ++i) {
             const int x = 95 + 90 * col + (90 * (toCol - col) * i) / 4;
@@ -393,14 +434,14 @@ private:
     void useItem() {
         if (!ok(both("press btn_item.png"))) return;
         both("wait 0.8");
-        // Slots lie across the top bar; the level-up is the fifth of six.
-        const int slot = 4 + below(2);
-        const int x = 640 * (2 * slot + 1) / 12;
-        both("down " + std::to_string(x) + " 930");
+        // The bar's six slots at the default frame: 85 points apart, the first at x 107, y 921.
+        const int slot = below(6);
+        const int x = 107 + 85 * slot, y = 921;
+        both("down " + std::to_string(x) + " " + std::to_string(y));
         const int row = below(8), col = below(6);
         for (int i = 1; i <= 4; ++i) {
             both("move " + std::to_string(x + (95 + 90 * col - x) * i / 4) + " " +
-                 std::to_string(930 + (177 + 90 * row - 930) * i / 4));
+                 std::to_string(y + (177 + 90 * row - y) * i / 4));
             both("wait 0.05");
         }
         both("up " + cellPoint(row, col));
@@ -427,9 +468,12 @@ private:
         if (number(s, "steps") <= 1) {
             kind = 4;
         } else {
-            const int r = below(10);
-            kind = r < 6 ? 0 : r < 7 ? 1 : r < 8 ? 2 : 3;
+            // Extra steps push final scoring away: they come seldom.
+            const int r = below(20);
+            kind = r < 13 ? 0 : r < 16 ? 1 : r < 17 ? 2 : 3;
         }
+        inAction_ = true;
+        doomed_ = below(5) < 2;
         switch (kind) {
         case 0:
             move();
@@ -447,6 +491,12 @@ private:
             finalScoring();
             break;
         }
+        if (doomed_ && victim_.running() && report_.kills < options_.kills) {
+            victim_.kill();
+            ++report_.kills;
+            record("(kill)");
+        }
+        inAction_ = false;
         ++report_.actions;
         ++report_.byKind[kind];
         // A finished game is followed by a new one, an action of its own: a kill between the two
@@ -489,6 +539,8 @@ private:
     Values before_;
     Values middle_; // after the action, before any new game that follows it
     int generation_ = 0;
+    bool inAction_ = false; // kills fall only inside actions and just after their last command
+    bool doomed_ = false;   // this action ends in a kill
     KillReport report_;
 };
 

@@ -31,7 +31,7 @@ struct KillOptions {
     /// Kills to make in all.
     int kills = 20;
     /// Steps of each new game, kept small so that final scoring comes often.
-    int steps = 6;
+    int steps = 3;
 };
 
 struct KillReport {

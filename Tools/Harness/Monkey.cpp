@@ -493,8 +493,15 @@ private:
         } else if ((pick -= w.tap) < 0) {
             tapAt(chance(0.5) ? randomCellCentre() : randomPoint());
         } else if ((pick -= w.button) < 0) {
+            // A player mostly presses what leads on: play, then yes.
+            const eng::Button* ahead = nullptr;
+            for (const char* name : {"btn_play_large.png", "btn_confirm.png"})
+                if (!ahead) ahead = drive::frontButton(drive::shownScene(), name);
             const std::vector<eng::Vec2> buttons = visibleButtonCentres();
-            if (!buttons.empty()) tapAt(buttons[static_cast<size_t>(below(static_cast<int>(buttons.size())))]);
+            if (ahead && chance(0.4))
+                tapAt(drive::worldCentre(*ahead));
+            else if (!buttons.empty())
+                tapAt(buttons[static_cast<size_t>(below(static_cast<int>(buttons.size())))]);
         } else if ((pick -= w.wait) < 0) {
             const std::string line = randomWait();
             send(line);
