@@ -164,6 +164,9 @@ void GameScene::setup(bool continueSaved, bool dropIn) {
         playStartAnimation();
     else
         gameManager->showPiecesScaleAnimation();
+    // A game resumed during its final scoring goes on scoring: nothing may move its pieces or
+    // buy steps meanwhile. The result popup lifts the cover.
+    if (gameManager->getGameStatus() == GameConstant::GAME_STATUS_ENDING) dimCover->setVisible(true);
 }
 
 void GameScene::playStartAnimation() { stage->playStartAnimation(*topBar); }

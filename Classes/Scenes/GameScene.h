@@ -105,10 +105,30 @@ public:
     void showPlayerLevelup();
     void showEndingScene();
 
-    // For the scripted-play tool and tests.
+    // For the scripted-play tool and tests: the scene's parts, owned by the scene.
     UIDialogNode* getMainDialog() const { return mainDialog.get(); }
     UIDialogNode* getNoticeDialog() const { return noticeDialog.get(); }
     bool isMarkingBlocks() const { return markingBlocks; }
+    int getMarkedCount() const { return markedCount; }
+    UIMenuInGameNode* getTopBar() const { return topBar.get(); }
+    UIMenuItemNode* getItemBar() const { return itemBar.get(); }
+    UIIAPNode* getShopPanel() const { return shopPanel.get(); }
+    UIPlayerLevelUpNode* getLevelUpPanel() const { return levelUpPanel.get(); }
+    eng::Layout* getBonusPanel() const { return bonusPanel.get(); }
+    eng::Button* getBonusConfirmBtn() const { return bonusConfirmBtn.get(); }
+    eng::Label* getRemainingMarksLabel() const { return remainingMarksLabel.get(); }
+    eng::Label* getResultCoinLabel() const { return resultCoinLabel.get(); }
+    eng::Label* getRankingLabel() const { return rankingLabel.get(); }
+    eng::Button* getDoubleCoinsBtn() const { return doubleCoinsBtn.get(); }
+    eng::Button* getTouchCover() const { return touchCover.get(); }
+    eng::Button* getDimCover() const { return dimCover.get(); }
+    eng::Button* getWhiteCover() const { return whiteCover.get(); }
+    eng::Button* getBlackCover() const { return blackCover.get(); }
+    eng::Armature* getEffectArmature() const { return effectArmature.get(); }
+    eng::Armature* getTargetMark() const { return targetMark.get(); }
+    PieceImage* getDragImage() const { return dragImage.get(); }
+    const std::vector<std::shared_ptr<eng::Armature>>& getBlockMarks() const { return blockMarks; }
+    bool isEndingPushed() const { return endingPushed; }
 
 private:
     /// The title, after the exit; from a finished game the strip banner comes back.

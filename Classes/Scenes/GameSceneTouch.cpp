@@ -27,7 +27,9 @@ void playSfx(const char* file) { AudioManager::getInstance()->playSfx(file, fals
 bool GameScene::onTouchBegan(const eng::Touch& touch) {
     if (activeTouch) return false;
     const eng::Vec2 point = touch.location;
-    if (gameManager->getGameStatus() == GameConstant::GAME_STATUS_OVER) return false;
+    const GameConstant::GameStatus status = gameManager->getGameStatus();
+    // Nothing moves once the board is being scored or the game is over.
+    if (status == GameConstant::GAME_STATUS_OVER || status == GameConstant::GAME_STATUS_ENDING) return false;
     if (markingBlocks) {
         markBlock(point);
         return false;

@@ -1,0 +1,669 @@
+// The game scene played by touch in a real offscreen GL context on the virtual clock, over the
+// facade's real game in progress, the settings store and the plugin interstitial network of the
+// tests: the drop-in, moves and combinations, items and their prices, steps and undo for coins,
+// one finger at a time, cancelled drags, the bonus, the result, the level popup, the ending,
+// home and retry. Every state is also drawn in English and Japanese for looking at.
+#include "Scenes/GameScene.h"
+
+#include "Classes/GameEngine/Ads/FakeAdNetworks.h"
+#include "Classes/UI/UIGameFixture.h"
+#include "GameEngine/Ads/AdsManager.h"
+#include "GameEngine/DataManager.h"
+#include "Rules/GameConstant.h"
+#include "Rules/PlayerLevelManager.h"
+#include "Scenes/EndingScene.h"
+#include "Scenes/TitleScene.h"
+#include "UI/Board/PieceImage.h"
+#include "UI/UIDialogNode.h"
+#include "UI/UIIAPNode.h"
+#include "UI/UIMenuInGameNode.h"
+#include "UI/UIMenuItemNode.h"
+#include "UI/UIPlayerLevelUpNode.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+using namespace GameConstant;
+
+/// A saved game to resume: the board drawn as eight lines from the top row (7) down to row 0,
+/// six cells a line: "." empty, "g1".."b7" an alien of a colour and level, "S" a stone,
+/// "B" a break item.
+struct SavedBoard {
+    std::vector<std::string> rows;
+    int steps = 30;
+    int coins = 0;
+    int score = 0;
+    int bonusCount = 0;
+    GameStatus status = GAME_STATUS_PLAYING;
+};
+
+std::string boardText(const std::vector<std::string>& rows) {
+    std::string text;
+    for (int row = 0; row < 8; ++row) {
+        std::istringstream line(rows[size_t(7 - row)]);
+        for (int col = 0; col < 6; ++col) {
+            std::string cell;
+            line >> cell;
+            if (!text.empty()) text += ';';
+            text += std::to_string(row) + "," + std::to_string(col);
+            if (cell == "S")
+                text += ",2,-1,-1,-1";
+            else if (cell == "B")
+                text += ",1,-1,5,-1";
+            else if (cell != ".") {
+                const int color = std::string("gryb").find(cell[0]);
+                text += ",0," + std::to_string(color) + ",-1," + cell.substr(1);
+            }
+        }
+    }
+    return text;
+}
+
+// A board with a few aliens: three green ones in row 0 combine, the rest can still move.
+const std::vector<std::string> SMALL_BOARD = {
+    ".  .  .  .  .  .", //
+    ".  .  .  .  .  .", //
+    ".  .  .  .  .  .", //
+    ".  .  .  .  .  .", //
+    ".  .  .  .  .  .", //
+    "r1 .  .  .  .  .", //
+    "y1 b1 .  .  .  .", //
+    "g1 g1 .  g1 r2 b1",
+};
+
+class GameSceneTest : public uitest::GameUITest {
+protected:
+    void SetUp() override {
+        // The hub and the networks are made afresh, before the facade sets them up.
+        AdsManager::destroyInstance();
+        auto i = std::make_unique<adstest::FakeInterstitials>();
+        interstitials = i.get();
+        plugins::install(std::move(i));
+        GameUITest::SetUp();
+    }
+    void TearDown() override {
+        layer = nullptr;
+        eng::Director::instance().reset();
+        AdsManager::destroyInstance();
+        GameUITest::TearDown();
+        plugins::install(std::unique_ptr<plugins::AdInterstitialService>());
+    }
+
+    /// Saves `saved` as the game in progress and loads it into the facade's game.
+    void saveGame(const SavedBoard& saved) {
+        DataManager* data = DataManager::getInstance();
+        data->saveData("KEY_BOARD_CURR_DATA_STRING", boardText(saved.rows), true);
+        data->saveData("KEY_BOARD_TOTAL_STEP", saved.steps, true);
+        data->saveData("KEY_BOARD_TOTAL_STEP_PREV", saved.steps, true);
+        data->saveData("KEY_BOARD_SCORE_CURR", saved.score, true);
+        data->saveData("KEY_BOARD_SCORE_PREV", saved.score, true);
+        data->saveData("KEY_BOARD_BONUS_COUNT", saved.bonusCount, true);
+        data->saveData("KEY_BOARD_GAME_STATUS", static_cast<int>(saved.status), true);
+        data->saveData("KEY_COIN", saved.coins, true);
+        manager->loadData();
+    }
+    /// Runs a game scene in place of the test's scene, as the title does.
+    void start(bool continueSaved, bool dropIn) {
+        eng::Director::instance().replaceScene(GameScene::scene(continueSaved, dropIn));
+        frame(0);
+        layer = runningLayer();
+        ASSERT_NE(layer, nullptr);
+    }
+    /// The saved game shown without the drop-in, ready for touches.
+    void play(const SavedBoard& saved) {
+        saveGame(saved);
+        start(true, false);
+        run(0.1);
+    }
+    static GameScene* runningLayer() {
+        eng::Scene* running = eng::Director::instance().runningScene();
+        return running ? dynamic_cast<GameScene*>(running->childByName("game").get()) : nullptr;
+    }
+
+    eng::Vec2 cell(int row, int col) const { return manager->getGridPosition(row, col); }
+    std::string board() { return manager->getBoardManager().getDataString(); }
+
+    void down(eng::Vec2 p, int finger = 1) { eng::EventDispatcher::instance().touchBegan(finger, p); }
+    void up(eng::Vec2 p, int finger = 1) { eng::EventDispatcher::instance().touchEnded(finger, p); }
+    /// Moves a finger in steps of 10 points, a frame apart, as a hand would.
+    void slide(eng::Vec2 from, eng::Vec2 to, int finger = 1) {
+        const float length = std::hypot(to.x - from.x, to.y - from.y);
+        const int steps = std::max(1, static_cast<int>(length / 10));
+        for (int k = 1; k <= steps; ++k) {
+            eng::EventDispatcher::instance().touchMoved(finger, from + (to - from) * (float(k) / steps));
+            frame(1.0 / 60);
+        }
+    }
+    /// A whole drag: down, slide, up.
+    void drag(eng::Vec2 from, eng::Vec2 to, int finger = 1) {
+        down(from, finger);
+        slide(from, to, finger);
+        up(to, finger);
+        frame(1.0 / 60);
+    }
+    /// Presses a button by touch and lets the press take effect.
+    void press(const eng::Node* button) {
+        ASSERT_NE(button, nullptr);
+        tap(*button);
+        frame(1.0 / 60);
+    }
+    /// Opens the item bar and waits until it has slid in.
+    void openItemBar() {
+        press(layer->getTopBar()->getItemBtn());
+        run(0.6);
+    }
+    /// Drags an item from the item bar onto a board cell.
+    void dragItem(ItemType item, PieceColor color, int row, int col) {
+        drag(layer->getItemBar()->getItemPosition(item, color), cell(row, col));
+    }
+
+    /// The plugin network's rewarded video runs to its end (`reward`) or is skipped.
+    void watchVideo(bool reward) {
+        ASSERT_FALSE(interstitials->calls.empty());
+        EXPECT_EQ(interstitials->calls.back(), "show Rewarded-Video");
+        interstitials->listener->onDisplay("Rewarded-Video");
+        if (reward) interstitials->listener->onReward("Rewarded-Video", 1);
+        interstitials->listener->onClose("Rewarded-Video");
+        frame(1.0 / 60);
+    }
+    void videoReady() { interstitials->cached.insert("Rewarded-Video"); }
+
+    /// Runs frames until the game is over, at most `limit` seconds.
+    void runUntilOver(double limit = 30) {
+        for (double t = 0; t < limit && manager->getGameStatus() != GAME_STATUS_OVER; t += 1.0 / 60)
+            frame(1.0 / 60);
+        ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OVER);
+    }
+
+    adstest::FakeInterstitials* interstitials = nullptr;
+    GameScene* layer = nullptr;
+};
+
+// ---- Construction, layout, drop-in ----------------------------------------------------------
+
+TEST_F(GameSceneTest, TheDropInBlocksEveryTouchUntilFiveAndAHalfSecondsThenTheBoardPlays) {
+    saveGame({SMALL_BOARD});
+    start(true, true);
+    UIMenuInGameNode* bar = layer->getTopBar();
+    EXPECT_EQ(bar->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415)) << "the rule keeps the bar at the centre";
+    const std::string before = board();
+    const double t0 = clock->monotonicSeconds();
+
+    // Moves and buttons are tried all through the drop-in.
+    for (double t : {0.5, 2.5, 4.5, 5.3}) {
+        run(t0 + t - clock->monotonicSeconds());
+        drag(cell(0, 3), cell(0, 2));
+        press(bar->getHomeBtn());
+        EXPECT_FALSE(layer->getMainDialog()->isShowing()) << "at " << t << " s";
+        EXPECT_EQ(board(), before) << "at " << t << " s";
+    }
+    run(0.2);
+    EXPECT_FALSE(layer->getTouchCover()->isVisible());
+    EXPECT_EQ(bar->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415));
+    drag(cell(0, 3), cell(0, 2));
+    EXPECT_NE(board(), before) << "the board takes moves after the drop-in";
+    EXPECT_EQ(manager->getTotalStep(), 29);
+}
+
+TEST_F(GameSceneTest, OnAShortScreenTheTopBarKeepsItsPlaceAndWithoutDropInTheBoardTakesTouchesAtOnce) {
+    // A tall phone: the bar moves up to half-way between the board and the top edge.
+    Game::SCREEN_SIZE = {640, 1300};
+    Game::SCREEN_CENTER = {320, 650};
+    saveGame({SMALL_BOARD});
+    start(true, false);
+    const float h = layer->getTopBar()->contentSize().height;
+    const eng::Vec2 boardCenter(320, 630);
+    EXPECT_NEAR(layer->getTopBar()->position().y, boardCenter.y + 360 + h / 2 + (boardCenter.y - 460) / 2, 0.01);
+    drag(cell(0, 3), cell(0, 2));
+    EXPECT_EQ(manager->getTotalStep(), 29) << "no drop-in: the first move counts";
+}
+
+// ---- Touches and items ----------------------------------------------------------------------
+
+TEST_F(GameSceneTest, AMoveSpendsAStepAndACombinationPaysDuringTheDrag) {
+    play({SMALL_BOARD, 30, 0});
+    drag(cell(0, 3), cell(0, 2));
+    EXPECT_EQ(manager->getTotalStep(), 29);
+    EXPECT_FALSE(manager->isAlienPiece(0, 3));
+    EXPECT_TRUE(manager->isAlienPiece(0, 2));
+
+    down(cell(0, 2));
+    slide(cell(0, 2), cell(0, 1));
+    EXPECT_GT(manager->getScore(), 0) << "the combination is paid before the finger lifts";
+    const std::string combined = board();
+    EXPECT_NE(combined.find("0,1,0,0,-1,2"), std::string::npos) << combined;
+    slide(cell(0, 1), cell(3, 3));
+    up(cell(3, 3));
+    frame(1.0 / 60);
+    EXPECT_EQ(board(), combined) << "the rest of a combining touch does nothing";
+    EXPECT_EQ(manager->getTotalStep(), 28);
+}
+
+TEST_F(GameSceneTest, AnItemIsAppliedAndChargedOnceOrSendsThePlayerToTheShopWithoutCharge) {
+    play({SMALL_BOARD, 30, 10});
+    openItemBar();
+    UIMenuItemNode* items = layer->getItemBar();
+    ASSERT_TRUE(items->isVisible());
+
+    // The level-up costs 50: the shop opens and nothing changes.
+    const std::string before = board();
+    dragItem(ITEM_TYPE_LEVEL_UP, PIECE_COLOR_NONE, 0, 0);
+    run(0.5);
+    EXPECT_TRUE(layer->getShopPanel()->isVisible());
+    EXPECT_EQ(manager->getCoin(), 10);
+    EXPECT_EQ(board(), before);
+    EXPECT_EQ(manager->getTotalStep(), 30);
+    press(layer->getShopPanel()->getCloseBtn());
+    run(0.6);
+    EXPECT_FALSE(layer->getShopPanel()->isVisible());
+    EXPECT_FALSE(layer->getDimCover()->isVisible());
+
+    // A drop outside the board, or a tap on an item, costs nothing and keeps the bar open.
+    dragItem(ITEM_TYPE_DNA, PIECE_COLOR_RED, 0, 0);
+    drag(items->getItemPosition(ITEM_TYPE_DNA, PIECE_COLOR_RED), {320, 20});
+    tap(items->getItemPosition(ITEM_TYPE_BREAK, PIECE_COLOR_NONE));
+    frame(1.0 / 60);
+    EXPECT_EQ(manager->getCoin(), 5) << "the first red changer on the green alien was applied";
+    EXPECT_NE(board(), before);
+    EXPECT_EQ(manager->getTotalStep(), 29);
+    EXPECT_EQ(layer->getDragImage(), nullptr);
+    EXPECT_FALSE(layer->getTargetMark()->isVisible());
+    run(0.6);
+    EXPECT_FALSE(items->isVisible()) << "a used item closes the bar";
+    EXPECT_TRUE(layer->getTopBar()->isVisible());
+    // Price and effect were saved together.
+    EXPECT_EQ(DataManager::getInstance()->loadData("KEY_COIN", -1, true), 5);
+    EXPECT_EQ(DataManager::getInstance()->loadData("KEY_BOARD_CURR_DATA_STRING", std::string(), true), board());
+}
+
+TEST_F(GameSceneTest, ABreakOnACornerClearsTheAliensOfItsTwoByTwoAreaForOnePriceAndOneStep) {
+    play({SMALL_BOARD, 30, 20});
+    openItemBar();
+    dragItem(ITEM_TYPE_BREAK, PIECE_COLOR_NONE, 0, 0);
+    EXPECT_EQ(manager->getCoin(), 0);
+    EXPECT_EQ(manager->getTotalStep(), 29);
+    run(1.0);
+    for (auto [r, c] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}})
+        EXPECT_FALSE(manager->isAlienPiece(r, c)) << r << "," << c;
+    EXPECT_TRUE(manager->isAlienPiece(2, 0)) << "outside the area";
+    EXPECT_TRUE(manager->isAlienPiece(0, 3));
+}
+
+TEST_F(GameSceneTest, ExtraStepsAndUndoCostTenCoinsAndWithNineTheShopOpensOverTheStillOpenPopup) {
+    struct Case {
+        const char* name;
+        eng::Button* (UIMenuInGameNode::*button)() const;
+        int coins;
+    };
+    const Case cases[] = {{"add steps", &UIMenuInGameNode::getAddStepBtn, 9},
+                          {"add steps", &UIMenuInGameNode::getAddStepBtn, 10},
+                          {"undo", &UIMenuInGameNode::getUndoBtn, 9},
+                          {"undo", &UIMenuInGameNode::getUndoBtn, 10}};
+    for (const Case& c : cases) {
+        play({SMALL_BOARD, 30, c.coins});
+        drag(cell(0, 3), cell(0, 2));
+        const std::string moved = board();
+        press((layer->getTopBar()->*c.button)());
+        run(0.5);
+        ASSERT_TRUE(layer->getMainDialog()->isShowing()) << c.name;
+        press(layer->getMainDialog()->getConfirmBtn());
+        run(0.5);
+        const bool enough = c.coins >= 10;
+        EXPECT_EQ(layer->getShopPanel()->isVisible(), !enough) << c.name << " " << c.coins;
+        EXPECT_EQ(layer->getMainDialog()->isShowing(), !enough) << c.name << " " << c.coins;
+        EXPECT_EQ(manager->getCoin(), enough ? c.coins - 10 : c.coins) << c.name;
+        const bool undo = c.button == &UIMenuInGameNode::getUndoBtn;
+        if (!enough)
+            EXPECT_EQ(manager->getTotalStep(), 29);
+        else if (undo)
+            EXPECT_TRUE(manager->getTotalStep() == 30 && board() != moved) << "undo returns to before the move";
+        else
+            EXPECT_EQ(manager->getTotalStep(), 59);
+    }
+}
+
+TEST_F(GameSceneTest, WhileADragRunsASecondFingerReachesNeitherTheBoardNorTheButtons) {
+    play({SMALL_BOARD, 30, 50});
+    down(cell(0, 3), 1);
+    slide(cell(0, 3), cell(1, 3), 1);
+    // Finger 2 tries another piece, then the home and items buttons.
+    down(cell(0, 4), 2);
+    slide(cell(0, 4), cell(2, 4), 2);
+    up(cell(2, 4), 2);
+    press(layer->getTopBar()->getHomeBtn());
+    press(layer->getTopBar()->getItemBtn());
+    EXPECT_FALSE(layer->getMainDialog()->isShowing());
+    slide(cell(1, 3), cell(1, 4), 1);
+    up(cell(1, 4), 1);
+    frame(1.0 / 60);
+    EXPECT_TRUE(manager->isAlienPiece(1, 4)) << "finger 1's piece lands where finger 1 let go";
+    EXPECT_FALSE(manager->isAlienPiece(0, 3));
+    EXPECT_TRUE(manager->isAlienPiece(0, 4)) << "finger 2 moved nothing";
+    EXPECT_FALSE(manager->isAlienPiece(2, 4));
+    EXPECT_EQ(manager->getTotalStep(), 29);
+    run(0.6);
+    EXPECT_FALSE(layer->getItemBar()->isVisible());
+    press(layer->getTopBar()->getHomeBtn());
+    EXPECT_TRUE(layer->getMainDialog()->isShowing()) << "the buttons work again once the drag is over";
+}
+
+TEST_F(GameSceneTest, ACancelledTouchOrTheBackgroundPutsThePieceBackAndDropsTheItemAtNoCost) {
+    play({SMALL_BOARD, 30, 20});
+    const std::string before = board();
+
+    // A cancelled board drag.
+    down(cell(0, 3));
+    slide(cell(0, 3), cell(3, 3));
+    eng::EventDispatcher::instance().touchCancelled(1, cell(3, 3));
+    frame(1.0 / 60);
+    EXPECT_EQ(board(), before);
+    EXPECT_EQ(manager->getTotalStep(), 30);
+
+    // The game goes to the background during a drag; what it saves is the board as it was.
+    down(cell(0, 3));
+    slide(cell(0, 3), cell(3, 3));
+    app.enterBackground();
+    app.enterForeground();
+    frame(0);
+    EXPECT_EQ(board(), before);
+    EXPECT_EQ(DataManager::getInstance()->loadData("KEY_BOARD_CURR_DATA_STRING", std::string(), true), before);
+    up(cell(3, 3));
+    frame(1.0 / 60);
+    EXPECT_EQ(manager->getTotalStep(), 30) << "the lifted finger of a cancelled touch does nothing";
+
+    // A cancelled item drag.
+    openItemBar();
+    const eng::Vec2 from = layer->getItemBar()->getItemPosition(ITEM_TYPE_BREAK, PIECE_COLOR_NONE);
+    down(from);
+    slide(from, cell(0, 0));
+    EXPECT_NE(layer->getDragImage(), nullptr);
+    eng::EventDispatcher::instance().touchCancelled(1, cell(0, 0));
+    frame(1.0 / 60);
+    EXPECT_EQ(layer->getDragImage(), nullptr);
+    EXPECT_FALSE(layer->getTargetMark()->isVisible());
+    EXPECT_EQ(manager->getCoin(), 20);
+    EXPECT_EQ(board(), before);
+
+    // And the next touch works as ever.
+    drag(cell(0, 3), cell(0, 2));
+    EXPECT_EQ(manager->getTotalStep(), 29);
+}
+
+// ---- Out of steps, bonus, result, level-up --------------------------------------------------
+
+TEST_F(GameSceneTest, TheLastStepOffersTheBonusVideoThenTheMarkedBlocksBreakForThirtyMoreSteps) {
+    play({SMALL_BOARD, 1, 0});
+    drag(cell(0, 3), cell(0, 2));
+    ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+    EXPECT_TRUE(layer->getDimCover()->isVisible());
+    run(0.55);
+    EXPECT_EQ(layer->getEffectArmature()->getAnimation()->currentMovementID(), "popup_nostep");
+    run(2.2);
+    EXPECT_FALSE(layer->getNoticeDialog()->isShowing()) << "the offer waits for 2.8 s";
+    run(0.1);
+    UIDialogNode* notice = layer->getNoticeDialog();
+    ASSERT_TRUE(notice->isShowing());
+    EXPECT_EQ(notice->getPopupType(), POPUP_VIDEO_STEP);
+    EXPECT_FALSE(layer->getDimCover()->isVisible());
+    run(0.5);
+
+    // No video yet: only a message.
+    auto* play = notice->getContentNode()->children().front()->children().front().get();
+    press(play);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(notice->isShowing());
+
+    // Skipped before its reward: the offer stays.
+    videoReady();
+    press(play);
+    watchVideo(false);
+    EXPECT_TRUE(notice->isShowing());
+    EXPECT_FALSE(game->getIsPurchaseOrVideoActive());
+
+    press(play);
+    EXPECT_TRUE(game->getIsPurchaseOrVideoActive());
+    watchVideo(true);
+    EXPECT_FALSE(notice->isShowing());
+    run(0.35);
+    EXPECT_FALSE(layer->isMarkingBlocks());
+    run(0.1);
+    ASSERT_TRUE(layer->isMarkingBlocks());
+    run(0.6);
+    EXPECT_EQ(layer->getRemainingMarksLabel()->getString(), "10");
+
+    // Marking twice unmarks; empty cells cannot be marked.
+    tap(cell(0, 0));
+    tap(cell(0, 0));
+    tap(cell(5, 5));
+    EXPECT_EQ(layer->getMarkedCount(), 0);
+    EXPECT_EQ(layer->getRemainingMarksLabel()->getString(), "10");
+    tap(cell(0, 0));
+    tap(cell(1, 1));
+    EXPECT_EQ(layer->getMarkedCount(), 2);
+    EXPECT_EQ(layer->getRemainingMarksLabel()->getString(), "8");
+    EXPECT_EQ(layer->getBlockMarks()[0]->position(), cell(0, 0));
+    EXPECT_TRUE(layer->getBlockMarks()[1]->isVisible());
+
+    press(layer->getBonusConfirmBtn());
+    run(0.5);
+    ASSERT_EQ(layer->getMainDialog()->getPopupType(), POPUP_CONFIRM_REMOVE_BLOCK);
+    press(layer->getMainDialog()->getCancelBtn());
+    run(0.5);
+    EXPECT_TRUE(layer->isMarkingBlocks()) << "cancel goes back to marking";
+    press(layer->getBonusConfirmBtn());
+    run(0.5);
+    press(layer->getMainDialog()->getConfirmBtn());
+    run(1.0);
+    EXPECT_FALSE(layer->isMarkingBlocks());
+    EXPECT_EQ(manager->getGameStatus(), GAME_STATUS_PLAYING);
+    EXPECT_EQ(manager->getTotalStep(), 30);
+    EXPECT_FALSE(manager->isAlienPiece(0, 0));
+    EXPECT_FALSE(manager->isAlienPiece(1, 1));
+    for (const auto& mark : layer->getBlockMarks())
+        EXPECT_FALSE(mark->isVisible());
+    EXPECT_TRUE(layer->getTopBar()->isVisible());
+    drag(cell(0, 4), cell(1, 4));
+    EXPECT_EQ(manager->getTotalStep(), 29) << "play goes on";
+}
+
+TEST_F(GameSceneTest, WithoutAValidMoveTheBonusNeedsAMarkAndTheSecondTimeTheScoringStartsAtOnce) {
+    // A full board of alternating aliens without any move.
+    std::vector<std::string> full;
+    for (int r = 0; r < 8; ++r)
+        full.push_back(r % 2 ? "g1 r1 y1 b1 g1 r1" : "y1 b1 g1 r1 y1 b1");
+    play({full, 10, 0});
+    ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OUT_OF_MOVES) << "a resumed board without a move";
+    run(2.9);
+    ASSERT_TRUE(layer->getNoticeDialog()->isShowing());
+    videoReady();
+    run(0.5);
+    press(layer->getNoticeDialog()->getContentNode()->children().front()->children().front().get());
+    watchVideo(true);
+    run(1.5);
+    ASSERT_TRUE(layer->isMarkingBlocks());
+    EXPECT_FALSE(layer->getBonusConfirmBtn()->isEnabled()) << "nothing to confirm without a mark";
+    tap(cell(4, 4));
+    EXPECT_TRUE(layer->getBonusConfirmBtn()->isEnabled());
+    tap(cell(4, 4));
+    EXPECT_FALSE(layer->getBonusConfirmBtn()->isEnabled()) << "unmarking the only mark";
+    for (int k = 0; k < 11; ++k)
+        tap(cell(k / 6, k % 6));
+    EXPECT_EQ(layer->getMarkedCount(), 10) << "the eleventh block cannot be marked";
+    EXPECT_EQ(layer->getRemainingMarksLabel()->getString(), "0");
+}
+
+TEST_F(GameSceneTest, TheResultShowsTheCoinsDoublesThemOnceByVideoAndLeadsToTheLevelPopup) {
+    play({SMALL_BOARD, 1, 0, 100000, 2});
+    drag(cell(0, 3), cell(0, 2));
+    ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+    run(2.7);
+    EXPECT_NE(manager->getGameStatus(), GAME_STATUS_ENDING);
+    run(0.2);
+    EXPECT_FALSE(layer->getNoticeDialog()->isShowing()) << "no second offer";
+    EXPECT_EQ(manager->getGameStatus(), GAME_STATUS_ENDING);
+    // Touches during the scoring do nothing.
+    const std::string scoring = board();
+    drag(cell(0, 4), cell(2, 4));
+    EXPECT_EQ(board(), scoring);
+    runUntilOver();
+    frame(1.0 / 60);
+
+    UIDialogNode* notice = layer->getNoticeDialog();
+    ASSERT_TRUE(notice->isShowing());
+    EXPECT_EQ(notice->getPopupType(), POPUP_RESULT);
+    const int score = manager->getScore();
+    const int coins = manager->calculateCoin(score);
+    ASSERT_GT(coins, 0);
+    EXPECT_EQ(layer->getResultCoinLabel()->getString(), "+" + std::to_string(coins));
+    EXPECT_EQ(layer->getRankingLabel()->getString(), "World Ranking   ???");
+    EXPECT_EQ(DataManager::getInstance()->loadData("KEY_GAME_RESULT_COUNT", 0, true), 1);
+    const int balance = manager->getCoin();
+
+    videoReady();
+    run(0.5);
+    press(layer->getDoubleCoinsBtn());
+    watchVideo(true);
+    EXPECT_EQ(manager->getCoin(), balance + coins);
+    EXPECT_EQ(layer->getResultCoinLabel()->getString(), "+" + std::to_string(2 * coins));
+    EXPECT_FALSE(layer->getDoubleCoinsBtn()->isVisible());
+    interstitials->listener->onClose("Rewarded-Video");
+    frame(1.0 / 60);
+    EXPECT_EQ(manager->getCoin(), balance + coins) << "a later close without a new press adds nothing";
+
+    press(notice->getCloseBtn());
+    EXPECT_EQ(layer->getRankingLabel(), nullptr);
+    run(0.5);
+    ASSERT_TRUE(notice->isShowing());
+    EXPECT_EQ(notice->getPopupType(), POPUP_LEVEL);
+    EXPECT_FALSE(notice->getCloseBtn()->isVisible()) << "the close waits for the bar";
+    run(8);
+    EXPECT_FALSE(layer->getLevelUpPanel()->isMovingProgressBar());
+    EXPECT_TRUE(notice->getCloseBtn()->isVisible());
+    press(notice->getCloseBtn());
+    run(0.5);
+    EXPECT_FALSE(notice->isShowing());
+    EXPECT_TRUE(layer->getTopBar()->getRetryBtn()->isVisible());
+    EXPECT_EQ(eng::Director::instance().sceneCount(), 1u) << "no ending below level 10";
+}
+
+TEST_F(GameSceneTest, EveryThirdResultShowsAnInterstitialAndAZeroCoinResultHasNoVideoButton) {
+    game->setGameResultCount(2);
+    // Only a stone: no move, no bonus left, nothing to score.
+    std::vector<std::string> stone(7, ".  .  .  .  .  .");
+    stone.push_back("S  .  .  .  .  .");
+    play({stone, 10, 0, 0, 2});
+    run(3);
+    runUntilOver();
+    frame(1.0 / 60);
+    ASSERT_TRUE(layer->getNoticeDialog()->isShowing());
+    EXPECT_EQ(layer->getResultCoinLabel()->getString(), "+0");
+    EXPECT_EQ(layer->getDoubleCoinsBtn(), nullptr);
+    const auto shown = [this] {
+        return std::count(interstitials->calls.begin(), interstitials->calls.end(), "show Static-Interstitial");
+    };
+    run(0.35);
+    EXPECT_EQ(shown(), 0);
+    run(0.1);
+    EXPECT_EQ(shown(), 1) << "the third result";
+    EXPECT_EQ(DataManager::getInstance()->loadData("KEY_GAME_RESULT_COUNT", 0, true), 3);
+}
+
+TEST_F(GameSceneTest, LevelTenPushesTheEndingOnceAndItsReturnFadesFromWhite) {
+    PlayerLevelManager& levels = *manager->getPlayerLevelManager();
+    levels.addScore(GAME_PLAYER_LEVEL_SCORE_ARRAY[9] - 1);
+    for (int round = 0; round < 2; ++round) {
+        play({SMALL_BOARD, 1, 0, 5000, 2});
+        drag(cell(0, 3), cell(0, 2));
+        run(3);
+        runUntilOver();
+        run(0.2);
+        press(layer->getNoticeDialog()->getCloseBtn());
+        run(0.5);
+        run(8);
+        press(layer->getNoticeDialog()->getCloseBtn());
+        ASSERT_EQ(levels.getLevel(), 10);
+        run(0.45);
+        if (round == 1) {
+            run(1);
+            EXPECT_EQ(runningLayer(), layer) << "the ending is shown once";
+            EXPECT_TRUE(layer->getTopBar()->getRetryBtn()->isVisible());
+            break;
+        }
+        EXPECT_TRUE(layer->isEndingPushed());
+        EXPECT_TRUE(layer->getBlackCover()->isVisible());
+        run(0.6);
+        EXPECT_EQ(runningLayer(), nullptr) << "the ending is in front";
+        EXPECT_EQ(eng::Director::instance().sceneCount(), 2u);
+        EXPECT_TRUE(DataManager::getInstance()->loadData("KEY_IS_SHOWN_ENDING", false, true));
+        eng::Director::instance().popScene();
+        frame(0);
+        ASSERT_EQ(runningLayer(), layer);
+        EXPECT_FALSE(layer->isEndingPushed());
+        EXPECT_TRUE(layer->getWhiteCover()->isVisible());
+        EXPECT_EQ(layer->getWhiteCover()->opacity(), 255);
+        run(0.6);
+        EXPECT_FALSE(layer->getWhiteCover()->isVisible());
+        EXPECT_TRUE(layer->getTopBar()->getRetryBtn()->isVisible()) << "the end-of-game menu is where it was";
+        // The update runs again: the bar of a new level popup would move.
+        EXPECT_NE(layer->getLevelUpPanel(), nullptr);
+    }
+}
+
+// ---- Home and retry -------------------------------------------------------------------------
+
+TEST_F(GameSceneTest, HomeAsksDuringAGameSavesItAndTheTitleFollowsOneSecondIntoTheExit) {
+    play({SMALL_BOARD, 30, 0});
+    drag(cell(0, 3), cell(0, 2));
+    const std::string moved = board();
+    press(layer->getTopBar()->getHomeBtn());
+    run(0.5);
+    ASSERT_EQ(layer->getMainDialog()->getPopupType(), POPUP_CONFIRM_HOME);
+    press(layer->getMainDialog()->getConfirmBtn());
+    EXPECT_EQ(DataManager::getInstance()->loadData("KEY_BOARD_CURR_DATA_STRING", std::string(), true), moved);
+    EXPECT_EQ(DataManager::getInstance()->loadData("KEY_BOARD_GAME_STATUS", -1, true), 0) << "a game to continue";
+    run(0.9);
+    EXPECT_NE(runningLayer(), nullptr);
+    run(0.2);
+    eng::Scene* running = eng::Director::instance().runningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_NE(running->childByName("title"), nullptr);
+}
+
+TEST_F(GameSceneTest, RetryOnAFinishedGameAsksThenStartsAFreshGameWithoutDropIn) {
+    game->setIsShownReview(true); // no review prompt
+    play({SMALL_BOARD, 1, 0, 0, 2});
+    drag(cell(0, 3), cell(0, 2));
+    run(3);
+    runUntilOver();
+    run(0.5);
+    press(layer->getTopBar()->getRetryBtn());
+    EXPECT_FALSE(layer->getNoticeDialog()->isShowing());
+    run(0.9);
+    ASSERT_EQ(layer->getMainDialog()->getPopupType(), POPUP_CONFIRM_NEW_GAME);
+    GameScene* old = layer;
+    press(layer->getMainDialog()->getConfirmBtn());
+    run(0.5);
+    GameScene* fresh = runningLayer();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(manager->getGameStatus(), GAME_STATUS_PLAYING);
+    EXPECT_FALSE(fresh->getTouchCover()->isVisible()) << "no drop-in";
+}
+
+TEST_F(GameSceneTest, AGameResumedDuringItsFinalScoringTakesNoTouchUntilTheResult) {
+    saveGame({SMALL_BOARD, 0, 0, 100, 2, GAME_STATUS_ENDING});
+    start(true, false);
+    ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_ENDING);
+    drag(cell(0, 4), cell(2, 4));
+    press(layer->getTopBar()->getAddStepBtn());
+    EXPECT_FALSE(layer->getMainDialog()->isShowing());
+    EXPECT_FALSE(manager->isAlienPiece(2, 4)) << "no piece moves while the board is scored";
+    runUntilOver();
+    frame(1.0 / 60);
+    EXPECT_TRUE(layer->getNoticeDialog()->isShowing());
+    EXPECT_FALSE(layer->getDimCover()->isVisible());
+}
+
+} // namespace
