@@ -120,6 +120,9 @@ TEST_F(GameApplicationTest, TheDailyReminderWaitsUntilNineInTheEveningOfTheNextD
 TEST_F(GameApplicationTest, TheBackgroundSchedulesThreeRemindersAndSavesTheGameWhileTheFrameLoopStops) {
     GameApplication application;
     application.setLanguageCode(eng::Language::English);
+    manager->startGame(false);
+    // Lost since the last save: the background writes the game again.
+    eng::SettingsStore::instance().remove("KEY_COIN");
     eng::Director::instance().startAnimation();
     application.enterBackground();
 
@@ -150,7 +153,7 @@ TEST_F(GameApplicationTest, TheBackgroundSchedulesThreeRemindersAndSavesTheGameW
     }
     EXPECT_NE(std::get<std::string>(reminders[0].args[0]), "NOTIFICATION_DAY_1") << "the text comes from the table";
     EXPECT_TRUE(calls("getScheduledNotifications").empty()) << "the list is logged only in the debug modes";
-    EXPECT_TRUE(DataManager::getInstance()->loadData("KEY_BOARD_GAME_STATUS", -1, true) != -1)
+    EXPECT_EQ(DataManager::getInstance()->loadData("KEY_COIN", -1, true), manager->getCoin())
         << "the game in progress is saved";
 
     application.enterForeground();

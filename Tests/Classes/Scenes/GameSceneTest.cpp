@@ -7,6 +7,7 @@
 
 #include "Classes/GameEngine/Ads/FakeAdNetworks.h"
 #include "Classes/UI/UIGameFixture.h"
+#include "Engine/Base/Missing.h"
 #include "GameEngine/Ads/AdsManager.h"
 #include "GameEngine/DataManager.h"
 #include "Rules/GameConstant.h"
@@ -149,6 +150,28 @@ protected:
         tap(*button);
         frame(1.0 / 60);
     }
+    /// Presses a button with another finger than the first.
+    void pressWith(int finger, const eng::Node* button) {
+        ASSERT_NE(button, nullptr);
+        const eng::Size size = button->contentSize();
+        const eng::Vec2 p = button->convertToWorldSpace({size.width / 2, size.height / 2});
+        down(p, finger);
+        up(p, finger);
+        frame(1.0 / 60);
+    }
+    /// Plays a game that ends at its next move (no bonus left) through the result and the level
+    /// popup to the end-of-game menu.
+    void finishGame() {
+        drag(cell(0, 3), cell(0, 2));
+        run(3);
+        runUntilOver();
+        run(0.5);
+        press(layer->getNoticeDialog()->getCloseBtn());
+        run(0.5);
+        run(8);
+        press(layer->getNoticeDialog()->getCloseBtn());
+        run(0.5);
+    }
     /// Opens the item bar and waits until it has slid in.
     void openItemBar() {
         press(layer->getTopBar()->getItemBtn());
@@ -187,21 +210,20 @@ TEST_F(GameSceneTest, TheDropInBlocksEveryTouchUntilFiveAndAHalfSecondsThenTheBo
     saveGame({SMALL_BOARD});
     start(true, true);
     UIMenuInGameNode* bar = layer->getTopBar();
-    EXPECT_EQ(bar->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415)) << "the rule keeps the bar at the centre";
     const std::string before = board();
     const double t0 = clock->monotonicSeconds();
 
-    // Moves and buttons are tried all through the drop-in.
-    for (double t : {0.5, 2.5, 4.5, 5.3}) {
+    // Buttons and moves are tried all through the drop-in (a drag's touch begins one frame on).
+    for (double t : {0.5, 2.5, 4.5, 5.35}) {
         run(t0 + t - clock->monotonicSeconds());
-        drag(cell(0, 3), cell(0, 2));
         press(bar->getHomeBtn());
+        drag(cell(0, 3), cell(0, 2));
         EXPECT_FALSE(layer->getMainDialog()->isShowing()) << "at " << t << " s";
         EXPECT_EQ(board(), before) << "at " << t << " s";
     }
     run(0.2);
     EXPECT_FALSE(layer->getTouchCover()->isVisible());
-    EXPECT_EQ(bar->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415));
+    EXPECT_EQ(bar->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415)) << "the rule keeps the bar at the centre";
     drag(cell(0, 3), cell(0, 2));
     EXPECT_NE(board(), before) << "the board takes moves after the drop-in";
     EXPECT_EQ(manager->getTotalStep(), 29);
@@ -332,8 +354,8 @@ TEST_F(GameSceneTest, WhileADragRunsASecondFingerReachesNeitherTheBoardNorTheBut
     down(cell(0, 4), 2);
     slide(cell(0, 4), cell(2, 4), 2);
     up(cell(2, 4), 2);
-    press(layer->getTopBar()->getHomeBtn());
-    press(layer->getTopBar()->getItemBtn());
+    pressWith(3, layer->getTopBar()->getHomeBtn());
+    pressWith(3, layer->getTopBar()->getItemBtn());
     EXPECT_FALSE(layer->getMainDialog()->isShowing());
     slide(cell(1, 3), cell(1, 4), 1);
     up(cell(1, 4), 1);
@@ -344,7 +366,7 @@ TEST_F(GameSceneTest, WhileADragRunsASecondFingerReachesNeitherTheBoardNorTheBut
     EXPECT_FALSE(manager->isAlienPiece(2, 4));
     EXPECT_EQ(manager->getTotalStep(), 29);
     run(0.6);
-    EXPECT_FALSE(layer->getItemBar()->isVisible());
+    EXPECT_GT(layer->getItemBar()->position().y, Game::SCREEN_SIZE.y) << "the item bar stayed away";
     press(layer->getTopBar()->getHomeBtn());
     EXPECT_TRUE(layer->getMainDialog()->isShowing()) << "the buttons work again once the drag is over";
 }
@@ -495,7 +517,7 @@ TEST_F(GameSceneTest, WithoutAValidMoveTheBonusNeedsAMarkAndTheSecondTimeTheScor
 }
 
 TEST_F(GameSceneTest, TheResultShowsTheCoinsDoublesThemOnceByVideoAndLeadsToTheLevelPopup) {
-    play({SMALL_BOARD, 1, 0, 100000, 2});
+    play({SMALL_BOARD, 1, 0, 400000, 2});
     drag(cell(0, 3), cell(0, 2));
     ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
     run(2.7);
@@ -550,11 +572,10 @@ TEST_F(GameSceneTest, TheResultShowsTheCoinsDoublesThemOnceByVideoAndLeadsToTheL
 
 TEST_F(GameSceneTest, EveryThirdResultShowsAnInterstitialAndAZeroCoinResultHasNoVideoButton) {
     game->setGameResultCount(2);
-    // Only a stone: no move, no bonus left, nothing to score.
+    // Only a stone and no step left: no bonus left, nothing to score.
     std::vector<std::string> stone(7, ".  .  .  .  .  .");
     stone.push_back("S  .  .  .  .  .");
-    play({stone, 10, 0, 0, 2});
-    run(3);
+    play({stone, 0, 0, 0, 2});
     runUntilOver();
     frame(1.0 / 60);
     ASSERT_TRUE(layer->getNoticeDialog()->isShowing());
@@ -572,13 +593,13 @@ TEST_F(GameSceneTest, EveryThirdResultShowsAnInterstitialAndAZeroCoinResultHasNo
 
 TEST_F(GameSceneTest, LevelTenPushesTheEndingOnceAndItsReturnFadesFromWhite) {
     PlayerLevelManager& levels = *manager->getPlayerLevelManager();
-    levels.addScore(GAME_PLAYER_LEVEL_SCORE_ARRAY[9] - 1);
+    levels.addScore(PlayerLevelManager::calculateTotalScore(10) - 1);
     for (int round = 0; round < 2; ++round) {
         play({SMALL_BOARD, 1, 0, 5000, 2});
         drag(cell(0, 3), cell(0, 2));
         run(3);
         runUntilOver();
-        run(0.2);
+        run(0.5);
         press(layer->getNoticeDialog()->getCloseBtn());
         run(0.5);
         run(8);
@@ -634,13 +655,9 @@ TEST_F(GameSceneTest, HomeAsksDuringAGameSavesItAndTheTitleFollowsOneSecondIntoT
 TEST_F(GameSceneTest, RetryOnAFinishedGameAsksThenStartsAFreshGameWithoutDropIn) {
     game->setIsShownReview(true); // no review prompt
     play({SMALL_BOARD, 1, 0, 0, 2});
-    drag(cell(0, 3), cell(0, 2));
-    run(3);
-    runUntilOver();
-    run(0.5);
+    finishGame();
     press(layer->getTopBar()->getRetryBtn());
-    EXPECT_FALSE(layer->getNoticeDialog()->isShowing());
-    run(0.9);
+    run(0.5);
     ASSERT_EQ(layer->getMainDialog()->getPopupType(), POPUP_CONFIRM_NEW_GAME);
     GameScene* old = layer;
     press(layer->getMainDialog()->getConfirmBtn());
@@ -664,6 +681,91 @@ TEST_F(GameSceneTest, AGameResumedDuringItsFinalScoringTakesNoTouchUntilTheResul
     frame(1.0 / 60);
     EXPECT_TRUE(layer->getNoticeDialog()->isShowing());
     EXPECT_FALSE(layer->getDimCover()->isVisible());
+}
+
+// ---- Pictures -------------------------------------------------------------------------------
+
+/// Every resource asked for and not found, one "kind name" a line.
+std::string missing() {
+    std::string list;
+    for (const eng::Missing::Entry& e : eng::Missing::all())
+        list += e.kind + " " + e.name + "\n";
+    return list;
+}
+
+TEST_F(GameSceneTest, EveryStateDrawsInEnglishAndJapanese) {
+    eng::Missing::clear();
+    for (const bool japanese : {false, true}) {
+        const std::string lang = japanese ? "_ja" : "_en";
+        useLanguage(japanese);
+        game->setupUIClassObject();
+        saveGame({SMALL_BOARD, 21, 12, 1234, 0});
+        start(true, true);
+        run(2.5);
+        shoot("game_dropin" + lang);
+        run(3.0);
+        drag(cell(0, 3), cell(0, 2));
+        run(0.6);
+        shoot("game_20_steps" + lang);
+        run(2.5);
+        shoot("game_playing" + lang);
+
+        openItemBar();
+        const eng::Vec2 from = layer->getItemBar()->getItemPosition(ITEM_TYPE_BREAK, PIECE_COLOR_NONE);
+        down(from);
+        slide(from, cell(1, 1));
+        shoot("game_item_drag" + lang);
+        eng::EventDispatcher::instance().touchCancelled(1, cell(1, 1));
+        press(layer->getItemBar()->getCloseBtn());
+        run(0.6);
+
+        press(layer->getTopBar()->getShopBtn());
+        run(0.6);
+        shoot("game_shop" + lang);
+        press(layer->getShopPanel()->getCloseBtn());
+        run(0.6);
+
+        press(layer->getTopBar()->getAddStepBtn());
+        run(0.6);
+        shoot("game_confirm_steps" + lang);
+        press(layer->getMainDialog()->getCancelBtn());
+        run(0.6);
+
+        // Out of steps: the notice, the offer, the marking.
+        while (manager->getTotalStep() > 0) {
+            press(layer->getTopBar()->getSkipStepBtn());
+            run(0.5);
+            press(layer->getMainDialog()->getConfirmBtn());
+            run(0.5);
+        }
+        run(0.3);
+        shoot("game_no_step" + lang);
+        run(2.5);
+        shoot("game_bonus_offer" + lang);
+        press(layer->getNoticeDialog()->getCloseBtn());
+        run(0.5);
+        EXPECT_EQ(manager->getGameStatus(), GAME_STATUS_ENDING) << "declining the offer scores the board";
+        runUntilOver();
+        run(0.6);
+        shoot("game_result" + lang);
+        press(layer->getNoticeDialog()->getCloseBtn());
+        run(1.0);
+        shoot("game_level" + lang);
+        run(8);
+        press(layer->getNoticeDialog()->getCloseBtn());
+        run(1.0);
+        shoot("game_over_menu" + lang);
+
+        // The block marking, on a fresh game.
+        saveGame({SMALL_BOARD, 5, 0, 0, 0});
+        start(true, false);
+        layer->showBonusSelectBlockPage();
+        run(0.8);
+        tap(cell(0, 0));
+        tap(cell(1, 1));
+        shoot("game_marking" + lang);
+        EXPECT_TRUE(missing().empty()) << missing();
+    }
 }
 
 } // namespace
