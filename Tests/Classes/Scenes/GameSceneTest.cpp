@@ -15,6 +15,7 @@
 #include "Scenes/EndingScene.h"
 #include "Scenes/TitleScene.h"
 #include "UI/Board/PieceImage.h"
+#include "UI/IAPNode.h"
 #include "UI/UIDialogNode.h"
 #include "UI/UIIAPNode.h"
 #include "UI/UIMenuInGameNode.h"
@@ -83,6 +84,10 @@ protected:
         interstitials = i.get();
         plugins::install(std::move(i));
         GameUITest::SetUp();
+        if (HasFatalFailure()) return;
+        // What the splash does at start: the shared nodes, and the armature the ending shares.
+        game->setupUIClassObject();
+        ASSERT_TRUE(eng::ArmatureDataManager::instance().addArmatureFileInfo("opening_eff/opening_eff.ExportJson"));
     }
     void TearDown() override {
         layer = nullptr;
@@ -618,8 +623,9 @@ TEST_F(GameSceneTest, LevelTenPushesTheEndingOnceAndItsReturnFadesFromWhite) {
         EXPECT_EQ(runningLayer(), nullptr) << "the ending is in front";
         EXPECT_EQ(eng::Director::instance().sceneCount(), 2u);
         EXPECT_TRUE(DataManager::getInstance()->loadData("KEY_IS_SHOWN_ENDING", false, true));
-        eng::Director::instance().popScene();
-        frame(0);
+        // The story pops itself at its end.
+        for (double t = 0; t < EndingScene::LENGTH + 1 && runningLayer() != layer; t += 1.0 / 60)
+            frame(1.0 / 60);
         ASSERT_EQ(runningLayer(), layer);
         EXPECT_FALSE(layer->isEndingPushed());
         EXPECT_TRUE(layer->getWhiteCover()->isVisible());
@@ -683,6 +689,74 @@ TEST_F(GameSceneTest, AGameResumedDuringItsFinalScoringTakesNoTouchUntilTheResul
     EXPECT_FALSE(layer->getDimCover()->isVisible());
 }
 
+TEST_F(GameSceneTest, TheDueReviewPromptComesBeforeTheTitleOrTheNewGameWhateverTheAnswer) {
+    struct Case {
+        const char* name;
+        bool retry;   // otherwise home
+        bool confirm; // the review popup's answer
+    };
+    const Case cases[] = {{"home, rate", false, true},
+                          {"home, not now", false, false},
+                          {"retry, rate", true, true},
+                          {"retry, not now", true, false}};
+    for (const Case& c : cases) {
+        game->setIsShownReview(false);
+        game->setGameResultCount(2); // this game's result is the third
+        DataManager::getInstance()->saveData("KEY_IS_SHOWN_REVIEW", false, true);
+        play({SMALL_BOARD, 1, 0, 0, 2});
+        finishGame();
+        GameScene* finished = layer;
+        UIDialogNode* dialog = layer->getMainDialog();
+        if (c.retry) {
+            press(layer->getTopBar()->getRetryBtn());
+            run(0.5);
+            ASSERT_EQ(dialog->getPopupType(), POPUP_CONFIRM_NEW_GAME) << c.name;
+            press(dialog->getConfirmBtn());
+            run(0.5);
+        } else {
+            press(layer->getTopBar()->getHomeBtn());
+            run(0.1);
+        }
+        ASSERT_TRUE(dialog->isShowing()) << c.name;
+        ASSERT_EQ(dialog->getPopupType(), POPUP_REVIEW) << c.name;
+        EXPECT_EQ(dialog->getTag(), c.retry ? 7 : 2);
+        EXPECT_TRUE(DataManager::getInstance()->loadData("KEY_IS_SHOWN_REVIEW", false, true));
+        run(0.5);
+        press(c.confirm ? dialog->getConfirmBtn() : dialog->getCancelBtn());
+        run(0.3);
+        EXPECT_EQ(runningLayer(), finished) << c.name << ": the answer is followed 0.4 s later";
+        run(1.3);
+        eng::Scene* running = eng::Director::instance().runningScene();
+        ASSERT_NE(running, nullptr);
+        if (c.retry) {
+            ASSERT_NE(runningLayer(), nullptr) << c.name;
+            EXPECT_NE(runningLayer(), finished) << c.name;
+            EXPECT_EQ(manager->getGameStatus(), GAME_STATUS_PLAYING);
+        } else {
+            EXPECT_NE(running->childByName("title"), nullptr) << c.name;
+        }
+        EXPECT_FALSE(game->canShowReview()) << "asked once";
+    }
+}
+
+TEST_F(GameSceneTest, ACoinPackBoughtInTheShopReachesTheBalanceAndTheBarsWhenTheOverlayIsDone) {
+    play({SMALL_BOARD, 30, 3});
+    press(layer->getTopBar()->getShopBtn());
+    run(0.5);
+    EXPECT_EQ(layer->getDimCover()->opacity(), 200);
+    press(layer->getShopPanel()->getCoinPackBtn(1));
+    ASSERT_FALSE(store->asked.empty());
+    EXPECT_EQ(store->asked.back(), IAP_COIN_NAME_ARRAY[1]);
+    store->listener->onPurchaseSuccess(product(IAP_COIN_NAME_ARRAY[1]));
+    run(0.5);
+    EXPECT_FALSE(game->getIAPNode()->hasDoneCallback()) << "the overlay has handed back";
+    EXPECT_EQ(manager->getCoin(), 3 + IAP_COIN_QTY_ARRAY[1]);
+    run(3);
+    EXPECT_EQ(layer->getTopBar()->getCoinLabel()->getString(), std::to_string(3 + IAP_COIN_QTY_ARRAY[1]));
+    press(layer->getShopPanel()->getRestoreBtn());
+    EXPECT_EQ(store->asked.back(), "restore");
+}
+
 // ---- Pictures -------------------------------------------------------------------------------
 
 /// Every resource asked for and not found, one "kind name" a line.
@@ -698,7 +772,6 @@ TEST_F(GameSceneTest, EveryStateDrawsInEnglishAndJapanese) {
     for (const bool japanese : {false, true}) {
         const std::string lang = japanese ? "_ja" : "_en";
         useLanguage(japanese);
-        game->setupUIClassObject();
         saveGame({SMALL_BOARD, 21, 12, 1234, 0});
         start(true, true);
         run(2.5);
