@@ -9,6 +9,7 @@
 #include "Classes/UI/UIGameFixture.h"
 #include "Engine/Base/Missing.h"
 #include "GameEngine/Ads/AdsManager.h"
+#include "GameEngine/AudioManager.h"
 #include "GameEngine/DataManager.h"
 #include "Rules/GameConstant.h"
 #include "Rules/PlayerLevelManager.h"
@@ -633,8 +634,13 @@ TEST_F(GameSceneTest, LevelTenPushesTheEndingOnceAndItsReturnFadesFromWhite) {
         run(0.6);
         EXPECT_FALSE(layer->getWhiteCover()->isVisible());
         EXPECT_TRUE(layer->getTopBar()->getRetryBtn()->isVisible()) << "the end-of-game menu is where it was";
-        // The update runs again: the bar of a new level popup would move.
-        EXPECT_NE(layer->getLevelUpPanel(), nullptr);
+        EXPECT_EQ(AudioManager::getInstance()->currentBgm().second, "sounds/bgm/ingame_loop.mp3");
+        // The per-frame update runs again: the free-coin timer counts down.
+        manager->resetFreeCoinTimer();
+        const float timer = manager->getFreeCoinTimer();
+        run(1);
+        EXPECT_LT(manager->getFreeCoinTimer(), timer - 0.5f);
+        EXPECT_NE(layer->getLevelUpPanel(), nullptr) << "the panel was kept while the story ran";
     }
 }
 
