@@ -64,7 +64,9 @@ std::shared_ptr<GameScene> GameScene::create() {
     return layer;
 }
 
-GameScene::GameScene() { setName("game"); }
+GameScene::GameScene() {
+    setName("game");
+}
 
 GameScene::~GameScene() = default;
 
@@ -169,7 +171,9 @@ void GameScene::setup(bool continueSaved, bool dropIn) {
     if (gameManager->getGameStatus() == GameConstant::GAME_STATUS_ENDING) dimCover->setVisible(true);
 }
 
-void GameScene::playStartAnimation() { stage->playStartAnimation(*topBar); }
+void GameScene::playStartAnimation() {
+    stage->playStartAnimation(*topBar);
+}
 
 void GameScene::playExitAnimation() {
     stage->playExitAnimation(*topBar, [] { eng::Director::instance().replaceScene(TitleScene::scene()); });
@@ -216,9 +220,13 @@ void GameScene::onEnter() {
     }
 }
 
-void GameScene::onEnterTransitionDidFinish() { eng::Layer::onEnterTransitionDidFinish(); }
+void GameScene::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+}
 
-void GameScene::onExit() { eng::Layer::onExit(); }
+void GameScene::onExit() {
+    eng::Layer::onExit();
+}
 
 void GameScene::onExitTransitionDidStart() {
     // The panel stays while the ending story is pushed over this scene: it is shown again after.
@@ -234,4 +242,6 @@ void GameScene::runLater(eng::Node* node, float delay, std::function<void()> cal
     node->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create(std::move(callback))));
 }
 
-void GameScene::playButtonSound() { AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false); }
+void GameScene::playButtonSound() {
+    AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false);
+}

@@ -20,7 +20,9 @@ constexpr const char* PICK_UP_SOUND = "sounds/sfx/pick_up.mp3";
 constexpr const char* PUT_DOWN_SOUND = "sounds/sfx/put_down.mp3";
 constexpr const char* COMBINE_SOUND = "sounds/sfx/combine_success_normal.mp3";
 
-void playSfx(const char* file) { AudioManager::getInstance()->playSfx(file, false); }
+void playSfx(const char* file) {
+    AudioManager::getInstance()->playSfx(file, false);
+}
 
 } // namespace
 

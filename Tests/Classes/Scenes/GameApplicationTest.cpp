@@ -171,10 +171,8 @@ TEST_F(GameApplicationTest, DialogAdsStartOnTheSecondReturnAndAnInterstitialShow
         int foregroundCount;
         bool interstitial;
     };
-    const Return returns[] = {{false, false, 1, true},
-                              {true, false, 2, false},
-                              {false, true, 2, false},
-                              {false, false, 2, true}};
+    const Return returns[] = {
+        {false, false, 1, true}, {true, false, 2, false}, {false, true, 2, false}, {false, false, 2, true}};
     for (const Return& r : returns) {
         const long before = interstitialsShown();
         game->setIsPurchaseOrVideoActive(r.purchaseOrVideo);
