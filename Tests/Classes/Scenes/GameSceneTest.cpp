@@ -765,6 +765,78 @@ TEST_F(GameSceneTest, ACoinPackBoughtInTheShopReachesTheBalanceAndTheBarsWhenThe
 
 // ---- Pictures -------------------------------------------------------------------------------
 
+/// A hidden window of any frame size whose context shares the tests' textures, for pictures of
+/// other screen shapes.
+class SizedView final : public eng::GLView {
+public:
+    SizedView(int width, int height) : width(width), height(height) {
+        uitest::OffscreenView::instance().makeCurrent();
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        window = SDL_CreateWindow("sized", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window) context = SDL_GL_CreateContext(window);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    }
+    ~SizedView() override {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        uitest::OffscreenView::instance().makeCurrent();
+    }
+    bool ready() const { return context != nullptr; }
+    eng::Size frameSize() const override { return {float(width), float(height)}; }
+    eng::Size drawableSize() const override { return frameSize(); }
+    void makeCurrent() override { SDL_GL_MakeCurrent(window, context); }
+    void swapBuffers() override {}
+
+private:
+    int width, height;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+TEST_F(GameSceneTest, TheBoardAndBarsFitATallPhoneAndATablet) {
+    struct Case {
+        const char* name;
+        int width, height;
+        eng::ResolutionPolicy policy;
+    };
+    const Case cases[] = {{"1080x2160", 1080, 2160, eng::ResolutionPolicy::FixedWidth},
+                          {"768x1024", 768, 1024, eng::ResolutionPolicy::FixedHeight}};
+    for (const Case& c : cases) {
+        SizedView view(c.width, c.height);
+        ASSERT_TRUE(view.ready()) << SDL_GetError();
+        eng::Director& director = eng::Director::instance();
+        director.reset();
+        view.makeCurrent();
+        view.setDesignResolution({640, 1024}, c.policy);
+        director.setView(&view);
+        // The facade measures the screen when it is built, as at start-up.
+        Game::destroyInstance();
+        game = Game::getInstance();
+        manager = game->getGameManager();
+        game->setupUIClassObject();
+        const eng::Rect visible = director.visibleRect();
+        EXPECT_EQ(Game::SCREEN_SIZE.x, visible.size.width) << c.name;
+        saveGame({SMALL_BOARD, 25, 40, 98765, 0});
+        start(true, false);
+        run(0.5);
+        shoot(std::string("game_playing_") + c.name);
+        // The bar stands above the board where the screen has room for it, else at its usual place.
+        const float h = layer->getTopBar()->contentSize().height;
+        const float y = layer->getTopBar()->position().y;
+        EXPECT_LE(y + h / 2, Game::SCREEN_SIZE.y) << c.name;
+        if (c.height == 1024) {
+            EXPECT_EQ(y, Game::SCREEN_CENTER.y + 415) << c.name;
+        } else {
+            EXPECT_GT(y, Game::SCREEN_CENTER.y + 415) << c.name << ": a tall screen lifts the bar";
+        }
+        press(layer->getTopBar()->getShopBtn());
+        run(0.6);
+        shoot(std::string("game_shop_") + c.name);
+        director.reset();
+    }
+    eng::Director::instance().setView(&uitest::OffscreenView::instance());
+}
+
 /// Every resource asked for and not found, one "kind name" a line.
 std::string missing() {
     std::string list;
