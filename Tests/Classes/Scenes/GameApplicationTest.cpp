@@ -207,4 +207,21 @@ TEST_F(GameApplicationTest, GoingToTheBackgroundDuringADragSavesTheBoardWithTheP
     EXPECT_EQ(manager->getBoardManager().getDataString(), before);
 }
 
+TEST_F(GameApplicationTest, AJapaneseDeviceGetsTheResumeSpotOfItsOwnNetworkOnReturn) {
+    for (const char* name : {"initImobile", "createImobile", "showImobile"})
+        host->answer(name);
+    // The facade sets the networks up by the device language when it is built.
+    GameApplication application;
+    application.setLanguageCode(eng::Language::Japanese);
+    Game::destroyInstance();
+    AdsManager::destroyInstance();
+    game = Game::getInstance();
+    application.enterBackground();
+    application.enterForeground();
+    const auto shown = calls("showImobile");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(shown[0].args[0]), Settings::get("IMOBILE_SPOT_RESUME"));
+    EXPECT_EQ(interstitialsShown(), 0);
+}
+
 } // namespace

@@ -450,6 +450,16 @@ TEST_F(GameSceneTest, TheLastStepOffersTheBonusVideoThenTheMarkedBlocksBreakForT
     EXPECT_TRUE(notice->isShowing());
     EXPECT_FALSE(game->getIsPurchaseOrVideoActive());
 
+    // A video that cannot play says so and gives the sound back.
+    press(play);
+    EXPECT_TRUE(game->getIsPurchaseOrVideoActive());
+    EXPECT_FALSE(AudioManager::getInstance()->getSfx()) << "effects are quiet during a video";
+    layer->onAdsVideoFailed();
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(AudioManager::getInstance()->getSfx());
+    EXPECT_FALSE(game->getIsPurchaseOrVideoActive());
+    AdsManager::onAdsVideoClosed(); // the hub's own word that the video has gone
+
     press(play);
     EXPECT_TRUE(game->getIsPurchaseOrVideoActive());
     watchVideo(true);
@@ -650,6 +660,10 @@ TEST_F(GameSceneTest, HomeAsksDuringAGameSavesItAndTheTitleFollowsOneSecondIntoT
     play({SMALL_BOARD, 30, 0});
     drag(cell(0, 3), cell(0, 2));
     const std::string moved = board();
+    eng::EventDispatcher::instance().keyReleased(static_cast<int>(eng::KeyCode::Back));
+    run(1.2);
+    EXPECT_EQ(runningLayer(), layer) << "the back key does nothing";
+    EXPECT_FALSE(layer->getMainDialog()->isShowing());
     press(layer->getTopBar()->getHomeBtn());
     run(0.5);
     ASSERT_EQ(layer->getMainDialog()->getPopupType(), POPUP_CONFIRM_HOME);
