@@ -8,6 +8,7 @@
 #include "Classes/GameEngine/Ads/FakeAdNetworks.h"
 #include "Classes/UI/UIGameFixture.h"
 #include "Engine/Base/Missing.h"
+#include "Engine/Nodes/Sprite.h"
 #include "GameEngine/Ads/AdsManager.h"
 #include "GameEngine/AudioManager.h"
 #include "GameEngine/DataManager.h"
@@ -16,6 +17,7 @@
 #include "Scenes/EndingScene.h"
 #include "Scenes/TitleScene.h"
 #include "UI/Board/PieceImage.h"
+#include "UI/Board/UIBoardNode.h"
 #include "UI/IAPNode.h"
 #include "UI/UIDialogNode.h"
 #include "UI/UIIAPNode.h"
@@ -233,6 +235,38 @@ TEST_F(GameSceneTest, TheDropInBlocksEveryTouchUntilFiveAndAHalfSecondsThenTheBo
     drag(cell(0, 3), cell(0, 2));
     EXPECT_NE(board(), before) << "the board takes moves after the drop-in";
     EXPECT_EQ(manager->getTotalStep(), 29);
+}
+
+TEST_F(GameSceneTest, TheGridDropsCellByCellAndTheBoardShowsWhenTheLastHasLanded) {
+    saveGame({SMALL_BOARD});
+    start(true, true);
+    const double t0 = clock->monotonicSeconds();
+    const auto until = [&](double t) { run(t0 + t - clock->monotonicSeconds()); };
+    const auto grid = [&] {
+        std::vector<eng::Sprite*> cells;
+        for (const auto& child : layer->children())
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(child.get())) cells.push_back(sprite);
+        return cells;
+    };
+    const auto boardView = [&]() -> UIBoardNode* {
+        for (const auto& child : layer->children())
+            if (auto* view = dynamic_cast<UIBoardNode*>(child.get())) return view;
+        return nullptr;
+    };
+    ASSERT_NE(boardView(), nullptr);
+    ASSERT_EQ(grid().size(), 48u);
+    eng::Sprite* last = grid().back();
+    const float top = last->position().y;
+    until(2.33);
+    EXPECT_EQ(last->position().y, top) << "the last cell waits 2.35 s";
+    until(2.4);
+    EXPECT_LT(last->position().y, top);
+    until(4.37);
+    EXPECT_NEAR(last->position().y, cell(7, 5).y, 0.01) << "and lands at 4.35 s";
+    EXPECT_FALSE(boardView()->isVisible());
+    until(4.42);
+    EXPECT_TRUE(boardView()->isVisible()) << "the board shows at 4.4 s";
+    EXPECT_TRUE(grid().empty()) << "the grid cells have gone";
 }
 
 TEST_F(GameSceneTest, OnAShortScreenTheTopBarKeepsItsPlaceAndWithoutDropInTheBoardTakesTouchesAtOnce) {
