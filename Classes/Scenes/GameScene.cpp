@@ -148,8 +148,15 @@ bool GameScene::init() {
 
 void GameScene::setup(bool continueSaved, bool dropIn) {
     const eng::Vec2 boardCenter = Game::SCREEN_CENTER - eng::Vec2(0, BOARD_CENTER_DROP);
-    gameManager->addBoardToNode(
-        this, boardCenter, [this] { changeGameStatusCallback(nullptr); }, [this] { stepPopupNoticeCallback(nullptr); });
+    // The game outlives this scene: a status change after the scene has gone reaches no one.
+    std::weak_ptr<eng::Node> weak = self();
+    const auto call = [weak](void (GameScene::*handler)(eng::Node*)) {
+        return [weak, handler] {
+            if (auto layer = std::static_pointer_cast<GameScene>(weak.lock())) ((*layer).*handler)(nullptr);
+        };
+    };
+    gameManager->addBoardToNode(this, boardCenter, call(&GameScene::changeGameStatusCallback),
+                                call(&GameScene::stepPopupNoticeCallback));
     gameManager->startGame(continueSaved);
     topBar->refresh();
     topBar->setScore(gameManager->getScore());

@@ -811,6 +811,16 @@ TEST_F(GameSceneTest, ACoinPackBoughtInTheShopReachesTheBalanceAndTheBarsWhenThe
     EXPECT_EQ(store->asked.back(), "restore");
 }
 
+TEST_F(GameSceneTest, AStatusChangeAfterTheSceneHasGoneReachesNoOne) {
+    play({SMALL_BOARD, 30, 0});
+    std::weak_ptr<eng::Node> gone = layer->self();
+    layer = nullptr;
+    eng::Director::instance().reset(); // the scene goes without taking the board away
+    ASSERT_TRUE(gone.expired());
+    manager->setGameStatus(GAME_STATUS_OVER);
+    EXPECT_EQ(manager->getGameStatus(), GAME_STATUS_OVER);
+}
+
 // ---- Pictures -------------------------------------------------------------------------------
 
 /// A hidden window of any frame size whose context shares the tests' textures, for pictures of
