@@ -908,7 +908,7 @@ TEST_F(GameSceneTest, EveryStateDrawsInEnglishAndJapanese) {
     for (const bool japanese : {false, true}) {
         const std::string lang = japanese ? "_ja" : "_en";
         useLanguage(japanese);
-        saveGame({SMALL_BOARD, 21, 12, 1234, 0});
+        saveGame({SMALL_BOARD, 21, 12, 401234, 0});
         start(true, true);
         run(2.5);
         shoot("game_dropin" + lang);
