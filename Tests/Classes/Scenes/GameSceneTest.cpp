@@ -303,6 +303,23 @@ TEST_F(GameSceneTest, AMoveSpendsAStepAndACombinationPaysDuringTheDrag) {
     EXPECT_EQ(manager->getTotalStep(), 28);
 }
 
+TEST_F(GameSceneTest, TwentyStepsLeftAreAnnouncedHalfASecondAfterTheMoveInTheDeviceLanguage) {
+    for (const bool japanese : {false, true}) {
+        useLanguage(japanese);
+        play({SMALL_BOARD, 21, 0});
+        eng::ArmatureAnimation* effect = layer->getEffectArmature()->getAnimation();
+        drag(cell(0, 3), cell(0, 2));
+        ASSERT_EQ(manager->getTotalStep(), 20);
+        run(0.4);
+        EXPECT_EQ(effect->currentMovementID(), "");
+        run(0.15);
+        EXPECT_EQ(effect->currentMovementID(), japanese ? "popup_20_step_jp" : "popup_20_step");
+        drag(cell(0, 2), cell(1, 2));
+        run(3);
+        EXPECT_EQ(manager->getTotalStep(), 19);
+    }
+}
+
 TEST_F(GameSceneTest, AnItemIsAppliedAndChargedOnceOrSendsThePlayerToTheShopWithoutCharge) {
     play({SMALL_BOARD, 30, 10});
     openItemBar();
