@@ -48,18 +48,29 @@ public:
     /// Places the board, starts or resumes the game and plays the entry.
     void setup(bool continueSaved, bool dropIn);
 
+    /// The grid drops in cell by cell and the top bar follows; the board shows at 4.4 s and the
+    /// scene takes touches from 5.4 s.
     void playStartAnimation();
     /// The board and the top bar leave; 1 s later the title replaces this scene.
     void playExitAnimation();
+    /// Slides the top bar, the item bar or the bonus panel in (`show`) or out after `delay` s.
     void playMoveMenuAnimation(eng::Widget* layout, bool show, float delay);
 
+    /// Ads, shared background, free-coin timer and top bar counters; the level bar; the counters
+    /// during final scoring; the world ranking on the result.
     void update(float dt) override;
+    /// In-game music, the shared background and the video events come to this scene; back from
+    /// the ending story a white screen fades out.
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    /// The shared background and the video events leave; a drag in progress is put back; the
+    /// per-frame update stops.
     void onExitTransitionDidStart() override;
 
-    // Touches (GameSceneTouch.cpp).
+    // Touches (GameSceneTouch.cpp). A touch on a piece drags it on the board, one from the item
+    // bar drags that item; while one finger drags, every other touch is ignored, buttons included.
+    // A cancelled touch puts the piece back and drops the item, at no cost.
     bool onTouchBegan(const eng::Touch& touch) override;
     void onTouchMoved(const eng::Touch& touch) override;
     void onTouchEnded(const eng::Touch& touch) override;
