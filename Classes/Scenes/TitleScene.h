@@ -78,6 +78,14 @@ public:
     // For the scripted-play tool and tests.
     UIDialogNode* getMainDialog() const { return mainDialog.get(); }
     UIDialogNode* getNoticeDialog() const { return noticeDialog.get(); }
+    UIIAPNode* getShopPanel() const { return shopPanel.get(); }
+    UIPlayerLevelInformNode* getLevelPage() const { return levelPage.get(); }
+    /// The invisible cover that swallows touches while the menu or a panel moves.
+    eng::Button* getBlocker() const { return blocker.get(); }
+    /// The white that flashes out when a replayed story returns.
+    eng::Button* getWhiteCover() const { return whiteCover.get(); }
+    /// The free-coin popup's wait, or null before the popup first opened.
+    eng::Label* getFreeCoinTimerLabel() const { return timerLabel.get(); }
 
 private:
     void onTitleMenuArrived();
