@@ -354,6 +354,7 @@ TEST_F(Title, AWatchedVideoPaysTenCoinsOnceAndSendsTheCharacterAway) {
     eng::Button* play = button(*notice, "video");
     ASSERT_NE(play, nullptr);
     ASSERT_TRUE(play->isVisible());
+    shoot("title-free-coin");
     tap(*play);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], LocalizationManager::getInstance()->getString("NOTICE_TEXT", "") + ": " +
