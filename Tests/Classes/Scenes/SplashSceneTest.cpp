@@ -48,6 +48,12 @@ TEST_F(Splash, TheSavedFlagsChooseTheNextSceneWhenTheTimerFires) {
         EXPECT_FLOAT_EQ(static_cast<eng::TransitionFade*>(fading)->duration(), 0.3f);
         run(0.3);
         EXPECT_EQ(runningName(), c.next);
+        if (std::string(c.next) == "tutorial") {
+            // Not after the opening: the tutorial comes in without the opening's white.
+            const eng::Image image = draw();
+            const size_t centre = (static_cast<size_t>(image.height / 2) * image.width + image.width / 2) * 4;
+            EXPECT_LT(image.pixels[centre] + image.pixels[centre + 1] + image.pixels[centre + 2], 3 * 200);
+        }
     }
 }
 

@@ -194,6 +194,10 @@ TEST_F(Stories, OpeningPlaysEveryBeatAtItsTimeOnTheFirstRunAndRecordsItAtTheEnd)
     EXPECT_NE(eng::Director::instance().runningScene()->childByName("tutorial"), nullptr)
         << "a first run goes on to the tutorial, never back";
     EXPECT_EQ(eng::Director::instance().sceneCount(), 2u) << "in place of the opening";
+    const eng::Image image = draw();
+    const size_t centre = (static_cast<size_t>(image.height / 2) * image.width + image.width / 2) * 4;
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_GE(image.pixels[centre + channel], 220) << "the tutorial comes in through the opening's white";
     EXPECT_TRUE(opening->atlasesReleased());
     EXPECT_FALSE(eng::SpriteFrameCache::instance().frame("mc01.png")) << "the atlas is released at the end";
     EXPECT_FALSE(eng::SpriteFrameCache::instance().frame("mc02.png"));
