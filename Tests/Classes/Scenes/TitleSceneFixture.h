@@ -15,6 +15,35 @@
 
 namespace scenetest {
 
+/// A hidden window of another device's size that draws with the test program's one GL context,
+/// so that a screen can be looked at on a tall phone or a tablet.
+class SizedView final : public eng::GLView {
+public:
+    SizedView(int width, int height) : width_(width), height_(height) {
+        uitest::OffscreenView::instance().makeCurrent();
+        context_ = SDL_GL_GetCurrentContext();
+        window_ = SDL_CreateWindow("sized", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    }
+    ~SizedView() override {
+        uitest::OffscreenView::instance().makeCurrent();
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    bool ready() const { return window_ && context_ && SDL_GL_MakeCurrent(window_, context_) == 0; }
+    eng::Size frameSize() const override { return {float(width_), float(height_)}; }
+    eng::Size drawableSize() const override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        return {float(w), float(h)};
+    }
+    void makeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
+    void swapBuffers() override {}
+
+private:
+    int width_, height_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
 class SceneTest : public uitest::GameUITest {
 protected:
     void SetUp() override {

@@ -108,6 +108,40 @@ TEST_F(Title, TheFreeCoinCharacterStandsClearOfTheCoinFrameOnShortAndTallScreens
     }
 }
 
+TEST_F(Title, OnATallPhoneAndATabletTheMenuStaysOnTheScreenAndClearOfTheCharacter) {
+    // A 1080 by 2160 phone fitted to its width (640 by 1280 points) and a 768 by 1024 tablet
+    // fitted to its height (768 by 1024 points).
+    struct Device {
+        int width, height;
+        eng::ResolutionPolicy policy;
+        const char* name;
+    };
+    const Device devices[] = {{540, 1080, eng::ResolutionPolicy::FixedWidth, "tall"},
+                              {768, 1024, eng::ResolutionPolicy::FixedHeight, "tablet"}};
+    for (const Device& d : devices) {
+        scenetest::SizedView view(d.width, d.height);
+        ASSERT_TRUE(view.ready()) << SDL_GetError();
+        view.setDesignResolution({640, 1024}, d.policy);
+        eng::Director::instance().setView(&view);
+        rebuildFor(eng::Language::English);
+        const eng::Rect screen{0, 0, Game::SCREEN_SIZE.x, Game::SCREEN_SIZE.y};
+        TitleScene* title = restedTitle();
+        run(3.1);
+        const char* parts[] = {"play", "leaderboard", "sound_on", "album", "help", "shop", "level_bar", "coin_frame"};
+        const eng::Rect character = worldBox(*find(*title, "free_coin")->children().front());
+        EXPECT_TRUE(inside(character, screen)) << d.name;
+        for (const char* name : parts) {
+            const eng::Rect box = worldBox(*find(*title, name));
+            EXPECT_TRUE(inside(box, screen)) << d.name << ": " << name;
+            EXPECT_FALSE(box.intersects(character)) << d.name << ": the character stands on " << name;
+        }
+        const eng::Image image = draw();
+        EXPECT_TRUE(image.savePng(std::string(QORVANE_BINARY_DIR) + "/screenshots/title-" + d.name + ".png"));
+        eng::Director::instance().reset();
+        eng::Director::instance().setView(&uitest::OffscreenView::instance());
+    }
+}
+
 // ---- Slides, permission, review -----------------------------------------------------------------
 
 TEST_F(Title, TheMenuSlidesInBehindAOneSecondBlockAndAsksForNotificationsOnce) {
