@@ -20,7 +20,7 @@
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Scene/Director.h"
 
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -30,17 +30,12 @@ constexpr int DIALOG_Z = 2050;
 constexpr int NOTICE_Z = 3050;
 constexpr int COVER_Z = 6000;
 constexpr int FREE_COIN_HIT_Z = 3000;
-// Every slide of the title's menu and panels takes this long, with an exponential ease-out.
-constexpr float SLIDE_TIME = 3.0f;
-// Seconds a slide blocks touches, and seconds after a press before a scene change or a panel moves.
-constexpr float SLIDE_BLOCK = 1.0f;
 constexpr float POPUP_FOLLOW_UP = 0.4f;
 // The loading page: shown this long, then the menu leaves and the game follows.
 constexpr float LOADING_TIME = 6.2f;
 constexpr float SPINNER_HALF_TURN = 0.5f;
 constexpr float WHITE_FADE_TIME = 0.5f;
 constexpr float BUTTON_GAP = 8;
-constexpr const char* MENU_MUSIC = "sounds/bgm/menu_loop.mp3";
 const eng::Color3B COIN_GOLD{255, 190, 64};
 
 std::shared_ptr<eng::Button> fullScreenCover(const char* file, uint8_t opacity) {
@@ -58,12 +53,6 @@ std::shared_ptr<eng::Button> menuButton(const char* normal, const char* pressed,
     button->setAnchorPoint(anchor);
     button->addClickEventListener(std::move(handler));
     return button;
-}
-
-std::string decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
 }
 
 } // namespace
@@ -212,7 +201,8 @@ bool TitleScene::init() {
     }
 
     const eng::Size coinSize = coinFrame->contentSize();
-    coinLabel = UIHelper::label(decimal(gameManager->getCoin()), "fonts/Neoterique.ttf", 35, COIN_GOLD, {1, 0.5f});
+    coinLabel =
+        UIHelper::label(std::to_string(gameManager->getCoin()), "fonts/Neoterique.ttf", 35, COIN_GOLD, {1, 0.5f});
     coinLabel->setName("coins");
     coinLabel->setPosition(coinFrame->position() + eng::Vec2(coinSize.width - 20, coinSize.height / 2 - 3));
     menu->addChild(coinLabel, MENU_LABEL_Z);
@@ -251,20 +241,23 @@ void TitleScene::blockTouches(float seconds) {
     blocker->runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::Hide::create()));
 }
 
+std::shared_ptr<eng::Ease> TitleScene::slideTo(eng::Vec2 to) {
+    return eng::EaseExponentialOut(eng::MoveTo::create(SLIDE_TIME, to));
+}
+
 void TitleScene::playMoveTitleMenuAnimation(bool moveIn) {
     menuInPlace = false;
     titleArmature->stopAllActions();
     menu->stopAllActions();
     blockTouches(SLIDE_BLOCK);
-    auto slide = [](eng::Vec2 to) { return eng::EaseExponentialOut(eng::MoveTo::create(SLIDE_TIME, to)); };
     if (!moveIn) {
-        titleArmature->runAction(slide(eng::Vec2(Game::SCREEN_CENTER.x, 2 * Game::SCREEN_SIZE.y)));
-        menu->runAction(slide(eng::Vec2(0, -Game::SCREEN_SIZE.y)));
+        titleArmature->runAction(slideTo(eng::Vec2(Game::SCREEN_CENTER.x, 2 * Game::SCREEN_SIZE.y)));
+        menu->runAction(slideTo(eng::Vec2(0, -Game::SCREEN_SIZE.y)));
         if (freeCoinGroup->isVisible()) sendFreeCoinAway();
         return;
     }
-    titleArmature->runAction(slide(Game::SCREEN_CENTER + eng::Vec2(0, 250)));
-    menu->runAction(slide(eng::Vec2(0, 0)));
+    titleArmature->runAction(slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 250)));
+    menu->runAction(slideTo(eng::Vec2(0, 0)));
     menu->runAction(eng::Sequence::create(eng::DelayTime::create(SLIDE_BLOCK),
                                           eng::CallFunc::create([this] { onTitleMenuArrived(); })));
 }
@@ -393,7 +386,7 @@ void TitleScene::update(float dt) {
     const int rank = gameManager->getScoreRanking();
     if (rank != lastRankShown) {
         lastRankShown = rank;
-        rankingLabel->setString(rank == -1 ? "???" : decimal(rank));
+        rankingLabel->setString(rank == -1 ? "???" : std::to_string(rank));
     }
     updateFreeCoinArrival();
     refreshFreeCoinWait();

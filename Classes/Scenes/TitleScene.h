@@ -9,6 +9,7 @@
 
 #include "GameEngine/Ads/AdsManager.h"
 
+#include "Engine/Actions/Action.h"
 #include "Engine/Armature/Armature.h"
 #include "Engine/Nodes/Layers.h"
 #include "Engine/Scene/Scene.h"
@@ -88,6 +89,15 @@ public:
     eng::Label* getFreeCoinTimerLabel() const { return timerLabel.get(); }
 
 private:
+    /// Every slide of the menu and the panels takes this long, with an exponential ease-out.
+    static constexpr float SLIDE_TIME = 3.0f;
+    /// Seconds a slide blocks touches, and seconds after a press before a scene change or a
+    /// panel moves.
+    static constexpr float SLIDE_BLOCK = 1.0f;
+    static constexpr const char* MENU_MUSIC = "sounds/bgm/menu_loop.mp3";
+    /// A slide to `to` in SLIDE_TIME.
+    static std::shared_ptr<eng::Ease> slideTo(eng::Vec2 to);
+
     void onTitleMenuArrived();
     /// The free-coin character comes in when the menu is in place and the wait is over.
     void updateFreeCoinArrival();

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr float SLIDE_TIME = 3.0f;
-constexpr float SLIDE_BLOCK = 1.0f;
 constexpr float REPLAY_FADE = 0.5f;
 // Coins that one watched video pays on the title.
 constexpr int FREE_COINS = 10;
@@ -35,17 +33,6 @@ constexpr int FREE_COINS = 10;
 constexpr float FREE_COIN_START_X = -60;
 constexpr float FREE_COIN_BELOW_CENTRE = 262;
 constexpr float FREE_COIN_STOP_LEFT = 235;
-constexpr const char* MENU_MUSIC = "sounds/bgm/menu_loop.mp3";
-
-std::shared_ptr<eng::Ease> slideTo(eng::Vec2 to) {
-    return eng::EaseExponentialOut(eng::MoveTo::create(SLIDE_TIME, to));
-}
-
-std::string decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
-}
 
 /// The real wait, as minutes and seconds.
 std::string waitText(float seconds) {
@@ -134,10 +121,11 @@ void TitleScene::onAdsVideoClosed() {
     LocalizationManager* texts = LocalizationManager::getInstance();
     // The table's text is data, never a format: only its "%d" takes the number.
     std::string message = texts->getString("IAP_FREE_COIN_GET_TXT", "");
-    if (const size_t at = message.find("%d"); at != std::string::npos) message.replace(at, 2, decimal(FREE_COINS));
+    if (const size_t at = message.find("%d"); at != std::string::npos)
+        message.replace(at, 2, std::to_string(FREE_COINS));
     eng::Application::instance()->showMessageBox(texts->getString("NOTICE_TEXT", ""), message);
     gameManager->addCoin(FREE_COINS);
-    coinLabel->setString(decimal(gameManager->getCoin()));
+    coinLabel->setString(std::to_string(gameManager->getCoin()));
     shopPanel->refresh();
     gameManager->resetFreeCoinTimer();
     freeCoinHitBtn->setTouchEnabled(false);
@@ -160,7 +148,7 @@ void TitleScene::shopBtnCallback(eng::Node*) {
 
 void TitleScene::closeIAPBtnCallback(eng::Node*) {
     playButtonSound();
-    coinLabel->setString(decimal(gameManager->getCoin()));
+    coinLabel->setString(std::to_string(gameManager->getCoin()));
     blockTouches(SLIDE_TIME);
     shopPanel->runAction(eng::Sequence::create(slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 1.5f * Game::SCREEN_SIZE.y)),
                                                eng::Hide::create()));
