@@ -108,6 +108,30 @@ TEST_F(Title, TheFreeCoinCharacterStandsClearOfTheCoinFrameOnShortAndTallScreens
     }
 }
 
+TEST_F(Title, ThePopupAndBothPanelsShowInJapaneseWithNothingMissing) {
+    eng::Missing::clear();
+    rebuildFor(eng::Language::Japanese);
+    TitleScene* title = restedTitle();
+    run(3.1);
+    tap(*find(*title, "free_coin_hit"));
+    ASSERT_TRUE(title->getNoticeDialog()->isShowing());
+    run(0.5);
+    shoot("title-free-coin-ja");
+    tap(*title->getNoticeDialog()->getCloseBtn());
+    run(0.5);
+    tap(menuButton(*title, "shop"));
+    run(4.1);
+    shoot("title-shop-ja");
+    tap(*title->getShopPanel()->getHomeBtn());
+    run(4.1);
+    tap(*static_cast<PlayerLevelBarImage*>(find(*title, "level_bar"))->getPressButton());
+    run(4.1);
+    EXPECT_EQ(title->getLevelPage()->position(), Game::SCREEN_CENTER);
+    shoot("title-level-page-ja");
+    for (const auto& miss : eng::Missing::all())
+        ADD_FAILURE() << "missing " << miss.kind << " " << miss.name;
+}
+
 TEST_F(Title, OnATallPhoneAndATabletTheMenuStaysOnTheScreenAndClearOfTheCharacter) {
     // A 1080 by 2160 phone fitted to its width (640 by 1280 points) and a 768 by 1024 tablet
     // fitted to its height (768 by 1024 points).
