@@ -1,0 +1,330 @@
+// The tutorial scene played by touch alone, in a real offscreen GL context on the virtual clock:
+// every step from the drop-in to the title, the refusals on the way, the player's own game left
+// as it was, the finger on each step's target, and a picture of every step in three languages.
+#include "Scenes/TutorialScene.h"
+#include "Scenes/TitleScene.h"
+
+#include "Classes/UI/UIGameFixture.h"
+#include "Engine/Base/Missing.h"
+#include "GameEngine/DataManager.h"
+#include "Rules/GameConstant.h"
+#include "Rules/TutorialManager.h"
+#include "UI/UIDialogNode.h"
+#include "UI/UIHelpers.h"
+#include "UI/UIMenuInGameNode.h"
+#include "UI/UIMenuItemNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace GameConstant;
+
+namespace {
+
+/// Seconds from the scene's start until the board can be touched.
+constexpr double DROP_IN = 5.4;
+
+class Tutorial : public uitest::GameUITest {
+protected:
+    void TearDown() override {
+        layer = nullptr;
+        GameUITest::TearDown();
+    }
+
+    /// Runs a new tutorial scene in place of the test's scene.
+    void start(bool fromOpening = false) {
+        eng::Director::instance().replaceScene(TutorialScene::scene(fromOpening));
+        frame(0);
+        eng::Scene* running = eng::Director::instance().runningScene();
+        ASSERT_NE(running, nullptr);
+        layer = dynamic_cast<TutorialScene*>(running->childByName("tutorial").get());
+        ASSERT_NE(layer, nullptr);
+    }
+    TutorialManager& tutorial() const { return *layer->getTutorialManager(); }
+    UIMenuInGameNode& menuBar() const { return *layer->getMenuBar(); }
+    UIMenuItemNode& itemBar() const { return *layer->getItemBar(); }
+    eng::Node& finger() const { return *layer->getFinger(); }
+    eng::Vec2 cell(int row, int col) const { return tutorial().getGridPosition(row, col); }
+
+    void down(eng::Vec2 p, int id = 1) { eng::EventDispatcher::instance().touchBegan(id, p); }
+    void move(eng::Vec2 p, int id = 1) { eng::EventDispatcher::instance().touchMoved(id, p); }
+    void up(eng::Vec2 p, int id = 1) { eng::EventDispatcher::instance().touchEnded(id, p); }
+    /// The finger moves from `from` through `to` in moves of about 8 points, one frame each.
+    void slide(eng::Vec2 from, eng::Vec2 to, int id = 1) {
+        const int moves = std::max(1, static_cast<int>(from.distance(to) / 8));
+        for (int m = 1; m <= moves; ++m) {
+            move(from + (to - from) * (static_cast<float>(m) / static_cast<float>(moves)), id);
+            frame(1.0 / 60);
+        }
+    }
+    /// Down at the first point, along every later one, up at the last.
+    void drag(const std::vector<eng::Vec2>& path, int id = 1) {
+        down(path.front(), id);
+        frame(1.0 / 60);
+        for (size_t i = 1; i < path.size(); ++i)
+            slide(path[i - 1], path[i], id);
+        up(path.back(), id);
+        frame(1.0 / 60);
+    }
+    void drag(eng::Vec2 from, eng::Vec2 to) { drag(std::vector<eng::Vec2>{from, to}); }
+
+    /// Taps a button and lets its follow-ups play.
+    void press(eng::Button* button, double after = 0.6) {
+        ASSERT_NE(button, nullptr);
+        tap(*button);
+        run(after);
+    }
+    /// A short swipe with no frame between its events, for moments that last less than a drag.
+    void quickSwipe(eng::Vec2 p) {
+        down(p);
+        move(p + eng::Vec2(20, 0));
+        up(p + eng::Vec2(20, 0));
+    }
+    /// Waits for the step's page, due in `delay` s, checks that it is `kind` and closes it by
+    /// its button.
+    void closePage(int kind, double delay) {
+        // While the page is pending, the board and the bar are covered.
+        run(std::max(0.0, delay - 0.3));
+        EXPECT_FALSE(layer->getPageDialog()->isShowing());
+        const std::string board = tutorial().getBoard().getDataString();
+        for (const Cell& from : TutorialManager::getTutorialHint(layer->getStep()).cells)
+            quickSwipe(cell(from.row, from.col));
+        tap(*menuBar().getItemBtn());
+        EXPECT_EQ(tutorial().getBoard().getDataString(), board);
+        EXPECT_FALSE(itemBar().isVisible() && itemBar().position() == layer->getBarShownPosition());
+        run(0.4);
+        ASSERT_TRUE(layer->getPageDialog()->isShowing()) << "page " << kind;
+        EXPECT_EQ(layer->getPageDialog()->getPopupType(), kind);
+        EXPECT_FALSE(finger().isVisible()) << "no finger over a page";
+        run(0.5); // the page's opening
+        press(layer->getPageDialog()->getCloseBtn());
+        EXPECT_FALSE(layer->getPageDialog()->isShowing());
+    }
+
+    /// Over two seconds of its loop the finger's tip (the sprite's top-left corner) comes to
+    /// every one of `points`, within a frame's travel.
+    void expectFingerVisits(const std::vector<eng::Vec2>& points, const char* what) {
+        std::vector<float> nearest(points.size(), 1e9f);
+        for (int i = 0; i < 120; ++i) {
+            EXPECT_TRUE(finger().isVisible()) << what;
+            for (size_t k = 0; k < points.size(); ++k)
+                nearest[k] = std::min(nearest[k], finger().position().distance(points[k]));
+            frame(1.0 / 60);
+        }
+        for (size_t k = 0; k < points.size(); ++k)
+            EXPECT_LT(nearest[k], 12.0f) << what << ", point " << k << " (" << points[k].x << ", " << points[k].y
+                                         << ")";
+    }
+    /// The finger's loop of a board step: from its hint's first cell through all the others.
+    void expectBoardHint(const char* what) {
+        std::vector<eng::Vec2> points;
+        for (const Cell& c : TutorialManager::getTutorialHint(layer->getStep()).cells)
+            points.push_back(cell(c.row, c.col));
+        expectFingerVisits(points, what);
+    }
+    /// A tap hint: the finger rocks between the point and 15 points right of and below it.
+    void expectTapHint(eng::Vec2 p, const char* what) { expectFingerVisits({p, p + eng::Vec2(15, -15)}, what); }
+
+    /// Every saved value of the player's own game, encrypted as stored.
+    static std::map<std::string, std::string> playerSave() {
+        std::vector<std::string> keys = {"KEY_COIN",
+                                         "KEY_RANK_SCORE",
+                                         "KEY_BOARD_BONUS_COUNT",
+                                         "KEY_BOARD_BUY_STEP_COUNT",
+                                         "KEY_BOARD_COMBO_COUNT",
+                                         "KEY_BOARD_DROP_STEP_COUNT",
+                                         "KEY_BOARD_SCORE_CURR",
+                                         "KEY_BOARD_SCORE_PREV",
+                                         "KEY_BOARD_TOTAL_STEP",
+                                         "KEY_BOARD_TOTAL_STEP_PREV",
+                                         "KEY_BOARD_CURR_DATA_STRING",
+                                         "KEY_BOARD_GAME_STATUS",
+                                         "KEY_BOARD_HISTORY_RECORD_COUNT",
+                                         "KEY_PLAYER_TOTAL_SCORE"};
+        for (int i = 0; i < 6; ++i)
+            keys.push_back("KEY_BOARD_ITEM_USE_COUNT_" + std::to_string(i));
+        for (int c = 0; c < 4; ++c)
+            for (int l = 1; l <= 7; ++l) {
+                keys.push_back("KEY_IS_DISCOVERED_ALIEN_" + std::to_string(c) + "_" + std::to_string(l));
+                keys.push_back("KEY_IS_NEW_ALIEN_" + std::to_string(c) + "_" + std::to_string(l));
+            }
+        std::map<std::string, std::string> saved;
+        for (const std::string& key : keys)
+            saved[key] = eng::SettingsStore::instance().has(key) ? eng::SettingsStore::instance().getString(key) : "-";
+        return saved;
+    }
+    /// A player with a game in progress, some coins and one discovery.
+    void givePlayerAGame() {
+        manager->startGame(false);
+        manager->addCoin(250 - manager->getCoin());
+        manager->saveAlienPieceDataIfNecessary(Piece::createAlienPiece(PIECE_COLOR_RED, 2));
+        manager->saveData();
+    }
+    bool tutorialShown() { return DataManager::getInstance()->loadData("KEY_IS_SHOWN_TUTORIAL", false, true); }
+
+    TutorialScene* layer = nullptr;
+};
+
+TEST_F(Tutorial, EveryStepByTouchFromTheDropInToTheTitleRefusingWrongMovesAndItems) {
+    givePlayerAGame();
+    const auto saved = playerSave();
+    const int coins = manager->getCoin();
+    const std::string board = manager->getBoardManager().getDataString();
+    start();
+
+    // Dropping in: nothing takes a touch until the board has landed.
+    run(DROP_IN - 0.1);
+    EXPECT_EQ(layer->getStep(), 0);
+    EXPECT_TRUE(tutorial().getBoard().isAlien(3, 5));
+    down(cell(3, 5));
+    up(cell(5, 0));
+    EXPECT_EQ(tutorial().getTotalStep(), TutorialManager::START_STEPS) << "the cover is still up";
+    run(0.1);
+
+    // Step 0: only the green at (3,5) lifts, and only (5,0) keeps it.
+    expectBoardHint("step 0");
+    drag(cell(4, 0), cell(4, 1)); // a masked alien
+    drag(cell(3, 5), cell(3, 3)); // the right alien, the wrong cell
+    EXPECT_EQ(layer->getStep(), 0);
+    EXPECT_EQ(tutorial().getTotalStep(), TutorialManager::START_STEPS);
+    EXPECT_TRUE(tutorial().getBoard().isAlien(3, 5));
+    drag(cell(3, 5), cell(5, 0));
+    EXPECT_EQ(layer->getStep(), 1);
+    EXPECT_EQ(menuBar().getStepLabel()->getString(), std::to_string(tutorial().getTotalStep()));
+
+    // Step 1: the combination ends the drag and advances the script at once.
+    expectBoardHint("step 1");
+    drag(cell(4, 0), cell(4, 1)); // a plain move is refused here
+    EXPECT_EQ(layer->getStep(), 1);
+    drag(cell(4, 0), cell(5, 0));
+    EXPECT_EQ(layer->getStep(), 2);
+    EXPECT_EQ(tutorial().getBoard().getPiece(5, 0)->getLevel(), 2);
+
+    closePage(POPUP_TUTORIAL01, 1.0);
+    run(0.4);
+    expectBoardHint("step 2");
+    drag(cell(7, 2), cell(4, 3));
+    EXPECT_EQ(layer->getStep(), 3);
+    expectBoardHint("step 3");
+    drag(cell(2, 4), cell(4, 4));
+    EXPECT_EQ(layer->getStep(), 4);
+    expectBoardHint("step 4");
+    drag(cell(1, 3), cell(4, 3));
+    EXPECT_EQ(layer->getStep(), 5);
+
+    closePage(POPUP_TUTORIAL02, 2.5);
+    run(0.4);
+    expectBoardHint("step 5");
+    drag({cell(0, 1), cell(0, 3), cell(3, 3), cell(3, 0)});
+    EXPECT_EQ(layer->getStep(), 6);
+    expectBoardHint("step 6");
+    drag(cell(6, 4), cell(6, 5));
+    EXPECT_EQ(layer->getStep(), 7);
+
+    // Step 7: the level-up item, and nothing on the board.
+    closePage(POPUP_TUTORIAL03, 2.5);
+    run(0.4);
+    expectTapHint(menuBar().getItemBtnPosition(), "step 7, the item button");
+    EXPECT_TRUE(menuBar().getItemBtn()->isTouchEnabled());
+    EXPECT_FALSE(menuBar().getSkipStepBtn()->isTouchEnabled());
+    const std::string before7 = tutorial().getBoard().getDataString();
+    const int coins7 = tutorial().getTutorialCoin();
+    drag(cell(2, 2), cell(3, 2));
+    EXPECT_EQ(tutorial().getBoard().getDataString(), before7) << "no board cell lifts at the item steps";
+    press(menuBar().getItemBtn());
+    EXPECT_EQ(itemBar().position(), layer->getBarShownPosition());
+    const eng::Vec2 levelUp = itemBar().getItemPosition(ITEM_TYPE_LEVEL_UP, PIECE_COLOR_NONE);
+    expectFingerVisits({levelUp, cell(2, 2)}, "step 7, the level-up item");
+    drag(itemBar().getItemPosition(ITEM_TYPE_BREAK, PIECE_COLOR_NONE), cell(2, 2)); // the wrong item
+    drag(itemBar().getItemPosition(ITEM_TYPE_DNA, PIECE_COLOR_GREEN), cell(2, 2));  // and another
+    drag(levelUp, cell(6, 0));                                                      // an empty cell
+    drag(levelUp, eng::Vec2(320, 60));                                              // off the board
+    tap(levelUp);                                                                   // no drag at all
+    run(0.1);
+    EXPECT_EQ(layer->getStep(), 7);
+    EXPECT_EQ(tutorial().getBoard().getDataString(), before7);
+    EXPECT_EQ(tutorial().getTutorialCoin(), coins7);
+    EXPECT_TRUE(itemBar().isVisible()) << "a drop elsewhere leaves the item bar open";
+    drag(levelUp, cell(2, 2));
+    EXPECT_EQ(layer->getStep(), 8);
+    EXPECT_EQ(tutorial().getBoard().getPiece(2, 2)->getLevel(), 2);
+    const int afterLevelUp = coins7 - GAME_ITEM_COST_ARRAY[ITEM_TYPE_LEVEL_UP];
+    EXPECT_EQ(tutorial().getTutorialCoin(), afterLevelUp);
+    run(0.6); // the item bar leaves and the top bar returns
+    EXPECT_FALSE(itemBar().isVisible());
+    EXPECT_EQ(menuBar().position(), layer->getBarShownPosition());
+
+    // Step 8: only the green colour changer.
+    closePage(POPUP_TUTORIAL04, 1.0 - 0.6);
+    run(0.4);
+    expectTapHint(menuBar().getItemBtnPosition(), "step 8, the item button");
+    press(menuBar().getItemBtn());
+    const eng::Vec2 green = itemBar().getItemPosition(ITEM_TYPE_DNA, PIECE_COLOR_GREEN);
+    expectFingerVisits({green, cell(6, 5)}, "step 8, the green colour changer");
+    drag(itemBar().getItemPosition(ITEM_TYPE_LEVEL_UP, PIECE_COLOR_NONE), cell(6, 5));
+    drag(itemBar().getItemPosition(ITEM_TYPE_DNA, PIECE_COLOR_RED), cell(6, 5));
+    EXPECT_EQ(layer->getStep(), 8);
+    EXPECT_EQ(tutorial().getBoard().getPiece(6, 5)->getPieceColor(), PIECE_COLOR_RED);
+    drag(green, cell(6, 5));
+    EXPECT_EQ(layer->getStep(), 9);
+    EXPECT_EQ(tutorial().getBoard().getPiece(6, 5)->getPieceColor(), PIECE_COLOR_GREEN);
+    EXPECT_EQ(tutorial().getTutorialCoin(),
+              afterLevelUp -
+                  GAME_ITEM_COST_ARRAY[static_cast<int>(ITEM_TYPE_DNA) + static_cast<int>(PIECE_COLOR_GREEN)]);
+    run(0.6);
+
+    // Step 9: skip a step; the question cannot be declined.
+    closePage(POPUP_TUTORIAL05, 1.0 - 0.6);
+    run(0.4);
+    expectTapHint(menuBar().getSkipStepBtnPosition(), "step 9, the skip button");
+    EXPECT_FALSE(menuBar().getItemBtn()->isTouchEnabled());
+    press(menuBar().getSkipStepBtn());
+    ASSERT_TRUE(layer->getConfirmDialog()->isShowing());
+    EXPECT_EQ(layer->getConfirmDialog()->getPopupType(), POPUP_CONFIRM_SKIP_STEP);
+    expectTapHint(layer->getConfirmDialog()->getConfirmBtnPosition(), "step 9, confirm");
+    press(layer->getConfirmDialog()->getCancelBtn());
+    EXPECT_TRUE(layer->getConfirmDialog()->isShowing()) << "cancel does not react";
+    EXPECT_EQ(layer->getStep(), 9);
+    EXPECT_EQ(tutorial().getTotalStep(), 1);
+    press(layer->getConfirmDialog()->getConfirmBtn(), 0.1);
+    EXPECT_EQ(layer->getStep(), 10);
+    EXPECT_EQ(tutorial().getTotalStep(), 0);
+    EXPECT_EQ(tutorial().getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+    EXPECT_FALSE(finger().isVisible());
+
+    // Step 10: the out-of-steps notice, then the final scoring that the bar follows.
+    run(2.9);
+    EXPECT_EQ(tutorial().getGameStatus(), GAME_STATUS_ENDING);
+    EXPECT_FALSE(tutorialShown());
+    for (int i = 0; i < 60 * 5 && tutorial().getGameStatus() != GAME_STATUS_OVER; ++i) {
+        frame(1.0 / 60);
+        EXPECT_EQ(menuBar().getScoreLabel()->getString(), UIHelper::commaNumber(tutorial().getTutorialScore()));
+    }
+    ASSERT_EQ(tutorial().getGameStatus(), GAME_STATUS_OVER);
+    EXPECT_GT(tutorial().getTutorialScore(), 0);
+
+    // Step 11: finished is saved before the last page; then no touch is taken.
+    EXPECT_EQ(layer->getStep(), 11);
+    EXPECT_TRUE(tutorialShown());
+    run(0.6);
+    ASSERT_TRUE(layer->getPageDialog()->isShowing());
+    EXPECT_EQ(layer->getPageDialog()->getPopupType(), POPUP_TUTORIAL06);
+    run(0.5);
+    press(layer->getPageDialog()->getCloseBtn(), 0.1);
+    EXPECT_EQ(eng::Director::instance().runningScene()->childByName("tutorial").get(), layer) << "exit plays first";
+    run(0.4 + 1.0 + 0.1);
+    eng::Scene* title = eng::Director::instance().runningScene();
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(title->childByName("title"), nullptr);
+    layer = nullptr;
+
+    // The player's own game, coins and discoveries are as they were.
+    EXPECT_EQ(playerSave(), saved);
+    EXPECT_EQ(manager->getCoin(), coins);
+    EXPECT_EQ(manager->getBoardManager().getDataString(), board);
+    EXPECT_TRUE(manager->isNewAlien(PIECE_COLOR_RED, 2));
+    EXPECT_FALSE(manager->isDiscoveredAlien(PIECE_COLOR_GREEN, 2));
+}
+
+} // namespace
