@@ -2,6 +2,7 @@
 // every step from the drop-in to the title, the refusals on the way, the player's own game left
 // as it was, the finger on each step's target, and a picture of every step in three languages.
 #include "Scenes/TutorialScene.h"
+#include "Scenes/SplashScene.h"
 #include "Scenes/TitleScene.h"
 
 #include "Classes/UI/UIGameFixture.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <map>
 
 using namespace GameConstant;
@@ -126,6 +129,99 @@ protected:
     /// A tap hint: the finger rocks between the point and 15 points right of and below it.
     void expectTapHint(eng::Vec2 p, const char* what) { expectFingerVisits({p, p + eng::Vec2(15, -15)}, what); }
 
+    /// The page that opens at a step, or -1.
+    static int pageOf(int step) {
+        switch (step) {
+        case 2: return POPUP_TUTORIAL01;
+        case 5: return POPUP_TUTORIAL02;
+        case 7: return POPUP_TUTORIAL03;
+        case 8: return POPUP_TUTORIAL04;
+        case 9: return POPUP_TUTORIAL05;
+        case 11: return POPUP_TUTORIAL06;
+        default: return -1;
+        }
+    }
+    /// Plays the current step as its finger shows, and `look`s at each moment a player sees:
+    /// the open page, the hint, the item bar and the skip question.
+    void playStep(const std::function<void(const std::string& moment)>& look = {}) {
+        auto see = [&](const std::string& moment) {
+            if (look) look(std::to_string(layer->getStep()) + "-" + moment);
+        };
+        const int step = layer->getStep();
+        if (pageOf(step) >= 0) {
+            for (int i = 0; i < 4 * 60 && !layer->getPageDialog()->isShowing(); ++i)
+                frame(1.0 / 60);
+            ASSERT_TRUE(layer->getPageDialog()->isShowing()) << "page of step " << step;
+            run(0.6);
+            see("page");
+            if (step == TutorialScene::LAST_STEP) {
+                press(layer->getPageDialog()->getCloseBtn(), 0.4 + 1.0 + 0.1);
+                return;
+            }
+            press(layer->getPageDialog()->getCloseBtn(), 0.4);
+        }
+        const TutorialHint& hint = TutorialManager::getTutorialHint(step);
+        run(0.5);
+        see("hint");
+        switch (hint.kind) {
+        case TutorialHint::DRAG:
+        case TutorialHint::TRACED_PATH: {
+            std::vector<eng::Vec2> path;
+            for (const Cell& c : hint.cells)
+                path.push_back(cell(c.row, c.col));
+            drag(path);
+            break;
+        }
+        case TutorialHint::ITEM:
+            press(menuBar().getItemBtn());
+            run(0.5);
+            see("item");
+            drag(itemBar().getItemPosition(hint.item, hint.color), cell(hint.cells[0].row, hint.cells[0].col));
+            run(0.6);
+            break;
+        case TutorialHint::SKIP:
+            press(menuBar().getSkipStepBtn());
+            see("confirm");
+            press(layer->getConfirmDialog()->getConfirmBtn(), 0.1);
+            break;
+        case TutorialHint::NONE:
+            for (int i = 0; i < 8 * 60 && layer->getStep() == step; ++i) {
+                frame(1.0 / 60);
+                if (i == 60) see("notice");
+                if (i == 4 * 60) see("scoring");
+            }
+            break;
+        }
+        ASSERT_EQ(layer->getStep(), step + 1) << "step " << step << " played as its hint shows";
+    }
+    /// Closes the running game as a killed process would, and starts it again from the splash.
+    void restartFromSplash() {
+        layer = nullptr;
+        eng::Director::instance().reset();
+        Game::destroyInstance();
+        const std::string path = eng::SettingsStore::instance().path();
+        eng::SettingsStore::setInstance(nullptr);
+        eng::SettingsStore::setInstance(eng::SettingsStore::open(path));
+        game = Game::getInstance();
+        manager = game->getGameManager();
+        eng::Director::instance().runWithScene(SplashScene::scene());
+        frame(0);
+        run(3.0 + 0.3 + 0.1);
+    }
+    eng::Node* runningLayer(const char* name) const {
+        return eng::Director::instance().runningScene()->childByName(name).get();
+    }
+    /// After a restart, the tutorial that the splash opened.
+    void adoptRunningTutorial() {
+        layer = dynamic_cast<TutorialScene*>(runningLayer("tutorial"));
+        ASSERT_NE(layer, nullptr);
+    }
+
+    /// True when the middle of a drawn frame is white.
+    static bool whiteAtCentre(const eng::Image& image) {
+        const size_t i = (static_cast<size_t>(image.height / 2) * image.width + image.width / 2) * 4;
+        return image.pixels[i] > 240 && image.pixels[i + 1] > 240 && image.pixels[i + 2] > 240;
+    }
     /// Every saved value of the player's own game, encrypted as stored.
     static std::map<std::string, std::string> playerSave() {
         std::vector<std::string> keys = {"KEY_COIN",
@@ -325,6 +421,135 @@ TEST_F(Tutorial, EveryStepByTouchFromTheDropInToTheTitleRefusingWrongMovesAndIte
     EXPECT_EQ(manager->getBoardManager().getDataString(), board);
     EXPECT_TRUE(manager->isNewAlien(PIECE_COLOR_RED, 2));
     EXPECT_FALSE(manager->isDiscoveredAlien(PIECE_COLOR_GREEN, 2));
+}
+
+TEST_F(Tutorial, ARunClosedDuringTheTutorialStartsItAgainUntilItsLastPageWasReached) {
+    DataManager::getInstance()->saveData("KEY_IS_SHOWN_OPENING", true, true);
+    restartFromSplash();
+    adoptRunningTutorial();
+    run(DROP_IN);
+    for (int step = 0; step < 5; ++step)
+        playStep();
+    ASSERT_EQ(layer->getStep(), 5);
+
+    // Closed half way: the tutorial starts again from its drop-in.
+    restartFromSplash();
+    adoptRunningTutorial();
+    EXPECT_EQ(layer->getStep(), -1);
+    EXPECT_EQ(tutorial().getTotalStep(), TutorialManager::START_STEPS);
+    run(DROP_IN);
+    while (layer->getStep() < TutorialScene::LAST_STEP && !HasFatalFailure())
+        playStep();
+    ASSERT_EQ(layer->getStep(), TutorialScene::LAST_STEP);
+    for (int i = 0; i < 60 && !layer->getPageDialog()->isShowing(); ++i)
+        frame(1.0 / 60);
+    ASSERT_TRUE(layer->getPageDialog()->isShowing());
+
+    // Closed on the last page: the next run goes to the title.
+    restartFromSplash();
+    EXPECT_EQ(runningLayer("tutorial"), nullptr);
+    EXPECT_NE(runningLayer("title"), nullptr);
+}
+
+TEST_F(Tutorial, FromTheOpeningTheScreenStartsWhiteAndClearsInHalfASecond) {
+    for (const bool fromOpening : {false, true}) {
+        start(fromOpening);
+        EXPECT_EQ(whiteAtCentre(draw()), fromOpening) << fromOpening;
+        run(0.55);
+        EXPECT_FALSE(whiteAtCentre(draw())) << fromOpening;
+    }
+}
+
+TEST_F(Tutorial, CancelledAndSecondTouchesLeaveTheStepAsItWas) {
+    start();
+    run(DROP_IN);
+    // A lifted piece whose touch is cancelled goes home at no cost.
+    down(cell(3, 5));
+    frame(1.0 / 60);
+    slide(cell(3, 5), cell(5, 0));
+    eng::EventDispatcher::instance().touchCancelled(1, cell(5, 0));
+    run(0.5);
+    EXPECT_EQ(layer->getStep(), 0);
+    EXPECT_EQ(tutorial().getTotalStep(), TutorialManager::START_STEPS);
+    EXPECT_TRUE(tutorial().getBoard().isAlien(3, 5));
+    EXPECT_FALSE(tutorial().getBoard().isAlien(5, 0));
+
+    // While one finger drags, a second one reaches nothing; the first still finishes the move.
+    down(cell(3, 5), 1);
+    frame(1.0 / 60);
+    slide(cell(3, 5), cell(4, 3), 1);
+    down(cell(3, 5), 2);
+    move(cell(2, 0), 2);
+    up(cell(2, 0), 2);
+    EXPECT_EQ(layer->getStep(), 0);
+    slide(cell(4, 3), cell(5, 0), 1);
+    up(cell(5, 0), 1);
+    frame(1.0 / 60);
+    EXPECT_EQ(layer->getStep(), 1);
+    EXPECT_EQ(tutorial().getTotalStep(), TutorialManager::START_STEPS - 1);
+
+    // An item drag that is cancelled uses nothing and leaves the bar open.
+    while (layer->getStep() < 7 && !HasFatalFailure())
+        playStep();
+    playStep(); // step 7 as shown
+    ASSERT_EQ(layer->getStep(), 8);
+    for (int i = 0; i < 3 * 60 && !layer->getPageDialog()->isShowing(); ++i)
+        frame(1.0 / 60);
+    run(0.6);
+    press(layer->getPageDialog()->getCloseBtn(), 0.4);
+    press(menuBar().getItemBtn());
+    const int coins = tutorial().getTutorialCoin();
+    const eng::Vec2 green = itemBar().getItemPosition(ITEM_TYPE_DNA, PIECE_COLOR_GREEN);
+    down(green);
+    frame(1.0 / 60);
+    slide(green, cell(6, 5));
+    eng::EventDispatcher::instance().touchCancelled(1, cell(6, 5));
+    frame(1.0 / 60);
+    EXPECT_EQ(layer->getStep(), 8);
+    EXPECT_EQ(tutorial().getTutorialCoin(), coins);
+    EXPECT_EQ(tutorial().getBoard().getPiece(6, 5)->getPieceColor(), PIECE_COLOR_RED);
+    drag(green, cell(6, 5));
+    EXPECT_EQ(layer->getStep(), 9) << "the bar is still open after a cancelled drag";
+}
+
+TEST_F(Tutorial, EveryStepFitsAndShowsItsFingerInEnglishJapaneseAndChinese) {
+    eng::Missing::clear();
+    const std::string out = std::string(QORVANE_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(out);
+    const std::pair<int, const char*> languages[] = {
+        {eng::Language::English, "en"}, {eng::Language::Japanese, "ja"}, {eng::Language::ChineseTraditional, "zh"}};
+    for (const auto& [language, code] : languages) {
+        useLanguage(language == eng::Language::Japanese);
+        app.setLanguageCode(language);
+        start();
+        run(DROP_IN);
+        const std::string prefix = out + "/tutorial-" + code + "-";
+        while (layer->getStep() <= TutorialScene::LAST_STEP && !HasFatalFailure()) {
+            const bool last = layer->getStep() == TutorialScene::LAST_STEP;
+            playStep([&](const std::string& moment) {
+                shoot("tutorial-" + std::string(code) + "-" + moment);
+                // Every line on the screen lies wholly on it (a bar parked above the screen is
+                // wholly off it).
+                layer->walkVisible([&](eng::Node& node, const eng::Affine&, const eng::DrawContext& context) {
+                    auto* label = dynamic_cast<eng::Label*>(&node);
+                    if (!label || context.opacity == 0 || label->getString().empty()) return;
+                    const eng::Rect box = worldBox(*label);
+                    if (!box.intersects({0, 0, 640, 1024})) return;
+                    EXPECT_GE(box.minX(), 0) << prefix << moment << ": " << label->getString();
+                    EXPECT_LE(box.maxX(), 640) << prefix << moment << ": " << label->getString();
+                    EXPECT_GE(box.minY(), 0) << prefix << moment << ": " << label->getString();
+                    EXPECT_LE(box.maxY(), 1024) << prefix << moment << ": " << label->getString();
+                });
+                // The finger, when it shows, is on the screen.
+                if (finger().isVisible()) EXPECT_TRUE(inside(worldBox(finger()), {0, 0, 640, 1024})) << moment;
+            });
+            if (last) break;
+        }
+        ASSERT_NE(runningLayer("title"), nullptr) << code;
+        layer = nullptr;
+    }
+    for (const auto& miss : eng::Missing::all())
+        ADD_FAILURE() << "missing " << miss.kind << " " << miss.name;
 }
 
 } // namespace
