@@ -303,7 +303,7 @@ void TutorialScene::update(float dt) {
     adsManager->update(dt, this);
     game->update(dt);
     gameManager->update(dt);
-    tutorial->update(dt);
+    tutorial->update(dt); // the final scoring runs on the tutorial game's own frame clock
     menuBar->update(dt);
     if (tutorial->getGameStatus() == GameConstant::GAME_STATUS_ENDING) menuBar->setScore(tutorial->getTutorialScore());
 }

@@ -78,11 +78,16 @@ protected:
         tap(*button);
         run(after);
     }
-    /// A short swipe with no frame between its events, for moments that last less than a drag.
-    void quickSwipe(eng::Vec2 p) {
-        down(p);
-        move(p + eng::Vec2(20, 0));
-        up(p + eng::Vec2(20, 0));
+    /// The moves of a drag along the points with no frame between them, for moments that
+    /// last less than a drag by hand.
+    void quickDrag(const std::vector<eng::Vec2>& path) {
+        down(path.front());
+        for (size_t i = 1; i < path.size(); ++i) {
+            const int moves = std::max(1, static_cast<int>(path[i - 1].distance(path[i]) / 8));
+            for (int m = 1; m <= moves; ++m)
+                move(path[i - 1] + (path[i] - path[i - 1]) * (static_cast<float>(m) / static_cast<float>(moves)));
+        }
+        up(path.back());
     }
     /// Waits for the step's page, due in `delay` s, checks that it is `kind` and closes it by
     /// its button.
@@ -90,13 +95,19 @@ protected:
         // While the page is pending, the board and the bar are covered.
         run(std::max(0.0, delay - 0.3));
         EXPECT_FALSE(layer->getPageDialog()->isShowing());
+        // The step's own move, as its finger will show it, and the item and skip buttons.
         const std::string board = tutorial().getBoard().getDataString();
-        for (const Cell& from : TutorialManager::getTutorialHint(layer->getStep()).cells)
-            quickSwipe(cell(from.row, from.col));
+        std::vector<eng::Vec2> path;
+        for (const Cell& c : TutorialManager::getTutorialHint(layer->getStep()).cells)
+            path.push_back(cell(c.row, c.col));
+        if (path.size() > 1) quickDrag(path);
         tap(*menuBar().getItemBtn());
+        tap(*menuBar().getSkipStepBtn());
         EXPECT_EQ(tutorial().getBoard().getDataString(), board);
-        EXPECT_FALSE(itemBar().isVisible() && itemBar().position() == layer->getBarShownPosition());
-        run(0.4);
+        EXPECT_FALSE(layer->getConfirmDialog()->isShowing());
+        run(0.3);
+        EXPECT_NE(itemBar().position(), layer->getBarShownPosition());
+        run(0.1);
         ASSERT_TRUE(layer->getPageDialog()->isShowing()) << "page " << kind;
         EXPECT_EQ(layer->getPageDialog()->getPopupType(), kind);
         EXPECT_FALSE(finger().isVisible()) << "no finger over a page";
@@ -132,13 +143,20 @@ protected:
     /// The page that opens at a step, or -1.
     static int pageOf(int step) {
         switch (step) {
-        case 2: return POPUP_TUTORIAL01;
-        case 5: return POPUP_TUTORIAL02;
-        case 7: return POPUP_TUTORIAL03;
-        case 8: return POPUP_TUTORIAL04;
-        case 9: return POPUP_TUTORIAL05;
-        case 11: return POPUP_TUTORIAL06;
-        default: return -1;
+        case 2:
+            return POPUP_TUTORIAL01;
+        case 5:
+            return POPUP_TUTORIAL02;
+        case 7:
+            return POPUP_TUTORIAL03;
+        case 8:
+            return POPUP_TUTORIAL04;
+        case 9:
+            return POPUP_TUTORIAL05;
+        case 11:
+            return POPUP_TUTORIAL06;
+        default:
+            return -1;
         }
     }
     /// Plays the current step as its finger shows, and `look`s at each moment a player sees:
