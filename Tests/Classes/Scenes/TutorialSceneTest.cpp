@@ -546,8 +546,8 @@ TEST_F(Tutorial, EveryStepFitsAndShowsItsFingerInEnglishJapaneseAndChinese) {
             const bool last = layer->getStep() == TutorialScene::LAST_STEP;
             playStep([&](const std::string& moment) {
                 shoot("tutorial-" + std::string(code) + "-" + moment);
-                // Every line on the screen lies wholly on it (a bar parked above the screen is
-                // wholly off it).
+                // Every line on the screen lies wholly on it, clear of the banner's strip (a bar
+                // parked above the screen is wholly off it).
                 layer->walkVisible([&](eng::Node& node, const eng::Affine&, const eng::DrawContext& context) {
                     auto* label = dynamic_cast<eng::Label*>(&node);
                     if (!label || context.opacity == 0 || label->getString().empty()) return;
@@ -555,7 +555,7 @@ TEST_F(Tutorial, EveryStepFitsAndShowsItsFingerInEnglishJapaneseAndChinese) {
                     if (!box.intersects({0, 0, 640, 1024})) return;
                     EXPECT_GE(box.minX(), 0) << prefix << moment << ": " << label->getString();
                     EXPECT_LE(box.maxX(), 640) << prefix << moment << ": " << label->getString();
-                    EXPECT_GE(box.minY(), 0) << prefix << moment << ": " << label->getString();
+                    EXPECT_GE(box.minY(), 100) << prefix << moment << ": " << label->getString();
                     EXPECT_LE(box.maxY(), 1024) << prefix << moment << ": " << label->getString();
                 });
                 // The finger, when it shows, is on the screen.
