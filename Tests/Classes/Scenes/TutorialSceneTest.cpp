@@ -298,6 +298,18 @@ TEST_F(Tutorial, EveryStepByTouchFromTheDropInToTheTitleRefusingWrongMovesAndIte
 
     // Step 0: only the green at (3,5) lifts, and only (5,0) keeps it.
     expectBoardHint("step 0");
+    // The bar's other buttons are there but do nothing here.
+    const size_t hostCalls = host->calls.size();
+    for (eng::Button* inert :
+         {menuBar().getHomeBtn(), menuBar().getShareBtn(), menuBar().getShopBtn(), menuBar().getAddStepBtn(),
+          menuBar().getUndoBtn(), menuBar().getItemBtn(), menuBar().getSkipStepBtn()})
+        press(inert, 0.5);
+    EXPECT_EQ(runningLayer("tutorial"), layer);
+    EXPECT_FALSE(layer->getConfirmDialog()->isShowing());
+    EXPECT_FALSE(layer->getPageDialog()->isShowing());
+    EXPECT_EQ(menuBar().position(), layer->getBarShownPosition());
+    for (size_t i = hostCalls; i < host->calls.size(); ++i)
+        EXPECT_EQ(host->calls[i].name.find("hare"), std::string::npos) << host->calls[i].name;
     drag(cell(4, 0), cell(4, 1)); // a masked alien
     drag(cell(3, 5), cell(3, 3)); // the right alien, the wrong cell
     EXPECT_EQ(layer->getStep(), 0);
@@ -360,6 +372,8 @@ TEST_F(Tutorial, EveryStepByTouchFromTheDropInToTheTitleRefusingWrongMovesAndIte
     EXPECT_EQ(tutorial().getBoard().getDataString(), before7);
     EXPECT_EQ(tutorial().getTutorialCoin(), coins7);
     EXPECT_TRUE(itemBar().isVisible()) << "a drop elsewhere leaves the item bar open";
+    press(itemBar().getCloseBtn());
+    EXPECT_EQ(itemBar().position(), layer->getBarShownPosition()) << "the item bar closes only after a use";
     drag(levelUp, cell(2, 2));
     EXPECT_EQ(layer->getStep(), 8);
     EXPECT_EQ(tutorial().getBoard().getPiece(2, 2)->getLevel(), 2);
