@@ -2,6 +2,7 @@
 // every step from the drop-in to the title, the refusals on the way, the player's own game left
 // as it was, the finger on each step's target, and a picture of every step in three languages.
 #include "Scenes/TutorialScene.h"
+#include "Scenes/OpeningScene.h"
 #include "Scenes/SplashScene.h"
 #include "Scenes/TitleScene.h"
 
@@ -483,13 +484,24 @@ TEST_F(Tutorial, ARunClosedDuringTheTutorialStartsItAgainUntilItsLastPageWasReac
     EXPECT_NE(runningLayer("title"), nullptr);
 }
 
-TEST_F(Tutorial, FromTheOpeningTheScreenStartsWhiteAndClearsInHalfASecond) {
-    for (const bool fromOpening : {false, true}) {
-        start(fromOpening);
-        EXPECT_EQ(whiteAtCentre(draw()), fromOpening) << fromOpening;
-        run(0.55);
-        EXPECT_FALSE(whiteAtCentre(draw())) << fromOpening;
-    }
+TEST_F(Tutorial, AfterTheFirstOpeningTheScreenStartsWhiteAndClearsInHalfASecond) {
+    // From the title or the splash it starts as it is.
+    start(false);
+    EXPECT_FALSE(whiteAtCentre(draw()));
+
+    // The first run's opening ends on white and hands over to the tutorial.
+    ASSERT_TRUE(eng::ArmatureDataManager::instance().addArmatureFileInfo("opening_eff/opening_eff.ExportJson"));
+    eng::Director::instance().replaceScene(OpeningScene::scene());
+    frame(0);
+    run(OpeningScene::LENGTH - 0.1);
+    for (int i = 0; i < 30 && !runningLayer("tutorial"); ++i)
+        frame(1.0 / 60);
+    adoptRunningTutorial();
+    EXPECT_TRUE(whiteAtCentre(draw()));
+    run(0.55);
+    EXPECT_FALSE(whiteAtCentre(draw()));
+    run(DROP_IN);
+    EXPECT_EQ(layer->getStep(), 0);
 }
 
 TEST_F(Tutorial, CancelledAndSecondTouchesLeaveTheStepAsItWas) {
