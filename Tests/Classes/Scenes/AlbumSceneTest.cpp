@@ -215,6 +215,7 @@ TEST_F(Album, EveryPageFitsInEnglishJapaneseAndChinese) {
     std::filesystem::create_directories(out);
     const std::pair<int, const char*> languages[] = {
         {eng::Language::English, "en"}, {eng::Language::Japanese, "ja"}, {eng::Language::ChineseTraditional, "zh"}};
+    game->setupUIClassObject(); // the scrolling background, as the splash leaves it
     for (const auto& [language, code] : languages) {
         useLanguage(language == eng::Language::Japanese);
         app.setLanguageCode(language);
