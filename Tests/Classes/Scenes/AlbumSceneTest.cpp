@@ -186,15 +186,17 @@ TEST_F(Album, ADiscoveryShowsItsMarkUntilLookedAtAndStaysSeenAfterARestart) {
     EXPECT_TRUE(green->getLevelBtn(3)->isEnabled());
 }
 
-TEST_F(Album, HomeWaitsForTheOpeningSlideThenLeavesForTheTitle) {
+TEST_F(Album, HomeWaitsForTheOpeningSlideThenLeavesForTheTitleAndTheBackKeyDoesNothing) {
     open(0.5);
     eng::Button* home = nullptr;
     for (const auto& child : album->getTopBar()->children())
         if (auto* b = dynamic_cast<eng::Button*>(child.get()); b && !home) home = b; // added first
     ASSERT_NE(home, nullptr);
     tap(*home);
+    eng::EventDispatcher::instance().keyPressed(static_cast<int>(eng::KeyCode::Back));
+    eng::EventDispatcher::instance().keyReleased(static_cast<int>(eng::KeyCode::Back));
     run(2.0);
-    EXPECT_EQ(runningLayer("album"), album) << "home does nothing while the album slides in";
+    EXPECT_EQ(runningLayer("album"), album) << "home does nothing while the album slides in, the back key never";
 
     tap(*home);
     run(0.9);

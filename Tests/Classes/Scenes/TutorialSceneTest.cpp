@@ -299,12 +299,15 @@ TEST_F(Tutorial, EveryStepByTouchFromTheDropInToTheTitleRefusingWrongMovesAndIte
 
     // Step 0: only the green at (3,5) lifts, and only (5,0) keeps it.
     expectBoardHint("step 0");
-    // The bar's other buttons are there but do nothing here.
+    // The bar's other buttons are there but do nothing here, nor does the back key.
     const size_t hostCalls = host->calls.size();
     for (eng::Button* inert :
          {menuBar().getHomeBtn(), menuBar().getShareBtn(), menuBar().getShopBtn(), menuBar().getAddStepBtn(),
           menuBar().getUndoBtn(), menuBar().getItemBtn(), menuBar().getSkipStepBtn()})
         press(inert, 0.5);
+    eng::EventDispatcher::instance().keyPressed(static_cast<int>(eng::KeyCode::Back));
+    eng::EventDispatcher::instance().keyReleased(static_cast<int>(eng::KeyCode::Back));
+    run(0.5);
     EXPECT_EQ(runningLayer("tutorial"), layer);
     EXPECT_FALSE(layer->getConfirmDialog()->isShowing());
     EXPECT_FALSE(layer->getPageDialog()->isShowing());
