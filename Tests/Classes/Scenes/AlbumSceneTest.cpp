@@ -9,6 +9,7 @@
 #include "Rules/GameConstant.h"
 #include "UI/UIAlbumAlienInformNode.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace GameConstant;
@@ -186,7 +187,7 @@ TEST_F(Album, ADiscoveryShowsItsMarkUntilLookedAtAndStaysSeenAfterARestart) {
     EXPECT_TRUE(green->getLevelBtn(3)->isEnabled());
 }
 
-TEST_F(Album, HomeWaitsForTheOpeningSlideThenLeavesForTheTitleAndTheBackKeyDoesNothing) {
+TEST_F(Album, HomeWaitsForTheOpeningSlideThenLeavesForTheTitleShareHandsOverAPictureAndTheBackKeyDoesNothing) {
     open(0.5);
     eng::Button* home = nullptr;
     for (const auto& child : album->getTopBar()->children())
@@ -197,6 +198,17 @@ TEST_F(Album, HomeWaitsForTheOpeningSlideThenLeavesForTheTitleAndTheBackKeyDoesN
     eng::EventDispatcher::instance().keyReleased(static_cast<int>(eng::KeyCode::Back));
     run(2.0);
     EXPECT_EQ(runningLayer("album"), album) << "home does nothing while the album slides in, the back key never";
+
+    // Share takes a picture of the album and hands it to the host.
+    eng::Button* share = nullptr;
+    for (const auto& child : album->getTopBar()->children())
+        if (auto* b = dynamic_cast<eng::Button*>(child.get()); b && b != home) share = b;
+    ASSERT_NE(share, nullptr);
+    tap(*share);
+    draw();
+    frame(1.0 / 60);
+    EXPECT_TRUE(std::any_of(host->calls.begin(), host->calls.end(),
+                            [](const FakeHost::Call& call) { return call.name == "setGameShareInfo"; }));
 
     tap(*home);
     run(0.9);

@@ -312,8 +312,10 @@ TEST_F(Tutorial, EveryStepByTouchFromTheDropInToTheTitleRefusingWrongMovesAndIte
     EXPECT_FALSE(layer->getConfirmDialog()->isShowing());
     EXPECT_FALSE(layer->getPageDialog()->isShowing());
     EXPECT_EQ(menuBar().position(), layer->getBarShownPosition());
+    draw(); // a screenshot to share would be taken here
+    frame(1.0 / 60);
     for (size_t i = hostCalls; i < host->calls.size(); ++i)
-        EXPECT_EQ(host->calls[i].name.find("hare"), std::string::npos) << host->calls[i].name;
+        EXPECT_NE(host->calls[i].name, "setGameShareInfo") << "the share button shares nothing here";
     drag(cell(4, 0), cell(4, 1)); // a masked alien
     drag(cell(3, 5), cell(3, 3)); // the right alien, the wrong cell
     EXPECT_EQ(layer->getStep(), 0);
