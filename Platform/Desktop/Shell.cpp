@@ -188,10 +188,15 @@ int runShell(int argc, const char* const* argv, const ApplicationFactory& makeAp
     ShellPaths paths;
     paths.assetsDir = findAssetsDir(executablePath(), QORVANE_BUILD_ASSETS_DIR);
     paths.dataDir = options.dataDir;
+    paths.languageCode = options.languageCode;
     eng::FileUtils::instance().setAssetsRoot(paths.assetsDir);
     eng::FileUtils::instance().setWritablePath(paths.dataDir);
 
-    auto app = makeApp(paths);
+    eng::Application* const app = makeApp(paths);
+    if (!app) {
+        std::fprintf(stderr, "%s: the game could not start\n", program.c_str());
+        return 1;
+    }
     app->setLanguageCode(options.languageCode);
     const eng::GLContextAttributes gl = app->glContextAttributes();
     WindowConfig config;
@@ -217,13 +222,12 @@ int runShell(int argc, const char* const* argv, const ApplicationFactory& makeAp
         std::fprintf(stderr, "%s: the game could not start\n", program.c_str());
         status = 1;
     }
-    // Scenes end and GL objects go while the application and its context still exist.
+    // Scenes end and GL objects go while the context still exists.
     host::closeDesktopSheets();
     eng::Director::instance().reset();
     eng::Director::instance().setView(nullptr);
     eng::SpriteFrameCache::instance().clear();
     eng::TextureCache::instance().clear();
-    app.reset();
     window.reset();
     return status;
 }

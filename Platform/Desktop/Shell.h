@@ -17,15 +17,18 @@
 
 namespace desktop {
 
-/// Where the game runs: set on the engine's files before the application is made.
+/// Where the game runs, and in which language: set before the application is made.
 struct ShellPaths {
-    std::string assetsDir; // packaged resources
-    std::string dataDir;   // saved game and settings
+    std::string assetsDir;                     // packaged resources
+    std::string dataDir;                       // saved game and settings
+    int languageCode = eng::Language::English; // the device language the command line chose
 };
 
-/// Makes the one application object. The window does not exist yet: the shell asks the
-/// application which GL context it wants, then opens the window and starts it.
-using ApplicationFactory = std::function<std::unique_ptr<eng::Application>(const ShellPaths& paths)>;
+/// Makes the one application object and returns it to look at; the factory's side keeps it until
+/// the process ends. The window does not exist yet: the shell asks the application which GL
+/// context it wants, then opens the window and starts it. Null when the game cannot start (the
+/// factory logs why).
+using ApplicationFactory = std::function<eng::Application*(const ShellPaths& paths)>;
 
 /// Runs the game; returns the process's exit status. Prints one line to standard error and returns
 /// non-zero for a bad option, a missing display, a data folder that cannot be made or one that

@@ -1,19 +1,15 @@
 // The desktop game: the shell with the game's application.
+#include "Desktop/GameStart.h"
 #include "Desktop/Shell.h"
 
-#include <memory>
-
-namespace {
-
-// Shows an empty screen until the game's application object takes its place.
-class BlankApplication final : public eng::Application {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-};
-
-} // namespace
+#include "Engine/Base/Log.h"
 
 int main(int argc, char** argv) {
-    return desktop::runShell(argc, argv,
-                             [](const desktop::ShellPaths&) { return std::make_unique<BlankApplication>(); });
+    return desktop::runShell(argc, argv, [](const desktop::ShellPaths& paths) {
+        std::string error;
+        auto app = desktop::startGame({paths.assetsDir, paths.dataDir, paths.languageCode},
+                                      desktop::makeGameApplication, &error);
+        if (!app) eng::logf("GameStart: %s", error.c_str());
+        return app;
+    });
 }

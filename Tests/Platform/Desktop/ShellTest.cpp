@@ -48,10 +48,12 @@ TEST(ShellTest, BadStartsPrintOneLineAndFail) {
         test::GameProcess game(c.args,
                                c.display ? test::GameProcess::Display::Offscreen : test::GameProcess::Display::None);
         EXPECT_EQ(game.waitForExit(), c.status) << c.says;
-        const auto lines = game.errorLines();
+        // One line says why; the game's log may come before it once the game has been made.
+        const auto lines = game.linesContaining("qorvane: ");
         ASSERT_EQ(lines.size(), 1u) << game.errorText();
         EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
         EXPECT_EQ(lines[0].rfind("qorvane: ", 0), 0u) << lines[0];
+        EXPECT_EQ(game.errorLines().back(), lines[0]) << game.errorText();
     }
 }
 
