@@ -4,6 +4,7 @@
 #include "Desktop/Shell.h"
 #include "Desktop/Window.h"
 #include "Drive/Probe.h"
+#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/MainQueue.h"
@@ -131,6 +132,7 @@ Driver::~Driver() {
     eng::Director::instance().setView(nullptr);
     eng::SpriteFrameCache::instance().clear();
     eng::TextureCache::instance().clear();
+    eng::AudioEngine::end(); // its decoded sounds and its device go with the game
     window_.reset();
     if (clock_) eng::Clock::install(nullptr);
 }

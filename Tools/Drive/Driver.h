@@ -39,8 +39,8 @@ public:
     /// fails.
     static std::unique_ptr<Driver> launch(const DriveOptions& options, const desktop::ApplicationMaker& make,
                                           std::string* error);
-    /// Ends the scenes and releases the window and the clock. No lifecycle event is sent: the game
-    /// ends as a killed process would.
+    /// Ends the scenes and the audio engine and releases the window and the clock. No lifecycle
+    /// event is sent: the game ends as a killed process would.
     ~Driver();
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
