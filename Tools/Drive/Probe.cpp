@@ -19,7 +19,8 @@ const char* const SCENE_NAMES[7] = {"splash", "opening", "tutorial", "title", "g
 namespace {
 
 // Every node visible with all its ancestors, in drawing order (children with a negative z before
-// their parent). Opacity does not count: a transparent button still takes touches.
+// their parent). Opacity does not count: a transparent button still takes touches. `fn` only
+// looks, so the tree does not change during the walk.
 void walkShown(eng::Node& node, const std::function<void(eng::Node&)>& fn) {
     if (!node.isVisible()) return;
     bool selfDone = false;
@@ -28,8 +29,7 @@ void walkShown(eng::Node& node, const std::function<void(eng::Node&)>& fn) {
             fn(node);
             selfDone = true;
         }
-        const std::shared_ptr<eng::Node> keep = child;
-        walkShown(*keep, fn);
+        walkShown(*child, fn);
     }
     if (!selfDone) fn(node);
 }
