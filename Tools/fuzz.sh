@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and searches with each for a while.
-# Usage: Tools/fuzz.sh [SECONDS_PER_TARGET]   (default 120: ten minutes over the five targets)
+# Usage: Tools/fuzz.sh [SECONDS_PER_TARGET]   (default 100: ten minutes over the six targets)
 # Crashing inputs are left in the working folder it prints; the seeds in Tests/Fuzz/corpus are
 # copied, never changed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-seconds=${1:-120}
+seconds=${1:-100}
 targets=$(sed -n 's/^set(QORVANE_FUZZ_TARGETS \(.*\))$/\1/p' "$root/Tests/Fuzz/CMakeLists.txt")
 cmake --preset fuzz -S "$root" >/dev/null
 # shellcheck disable=SC2046

@@ -27,3 +27,18 @@ function(qorvane_sources out dir)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
+
+# The system's GL driver libraries (and any `extra` ones) that exist, joined for LD_PRELOAD. Under
+# the sanitizers they stay loaded for the whole process, so that the leak checker can name their
+# process-long state and leave it to the suppressions.
+function(qorvane_gl_preload out)
+    set(found_libs)
+    foreach(lib dri/swrast_dri.so libEGL_mesa.so.0 libgbm.so.1 libglapi.so.0 ${ARGN})
+        find_file(found_${lib} NAMES ${lib} PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} NO_DEFAULT_PATH)
+        if(found_${lib})
+            list(APPEND found_libs ${found_${lib}})
+        endif()
+    endforeach()
+    string(REPLACE ";" ":" joined "${found_libs}")
+    set(${out} ${joined} PARENT_SCOPE)
+endfunction()

@@ -2,6 +2,7 @@
 
 #include "Engine/App/Application.h"
 #include "Engine/Base/Log.h"
+#include "GameEngine/Ads/AdsManager.h"
 #include "GameEngine/CommonFunction.h"
 #include "GameEngine/DataManager.h"
 #include "GameEngine/LocalizationManager.h"
@@ -82,6 +83,7 @@ void IAPNode::onInAppPurchaseSuccess(const std::string& productName) {
         const DataManager::Batch batch; // the flag and the coins are saved together or not at all
         if (productName == REMOVE_ADS_PRODUCT) {
             DataManager::getInstance()->saveData(REMOVE_ADS_KEY, true, true);
+            AdsManager::getInstance()->removeAds();
             addCoins(REMOVE_ADS_COINS);
         } else {
             for (size_t i = 0; i < std::size(IAP_COIN_NAME_ARRAY); ++i) {
@@ -104,6 +106,7 @@ void IAPNode::onInAppPurchaseRestored(const std::string& productName) {
             data.saveData(REMOVE_ADS_KEY, true, true);
             addCoins(REMOVE_ADS_COINS);
         }
+        AdsManager::getInstance()->removeAds();
     }
     LocalizationManager& texts = *LocalizationManager::getInstance();
     if (eng::Application* app = eng::Application::instance())

@@ -1,4 +1,4 @@
-// The purchase overlay: grants what a purchase or a restore brings (coins, the remove-ads flag)
+// The purchase overlay: grants what a purchase or a restore brings (coins, the end of the ads)
 // and then tells the scene that started it that it is done.
 //
 // The facade makes one for the whole run, and it registers itself as the facade's purchase
@@ -42,11 +42,11 @@ public:
     /// Calls the done callback with null, if one is set and its scene still holds the overlay.
     void dialogBuyDoneBtnCallback(eng::Node* sender);
 
-    /// A completed purchase: "Remove-Ads" saves the remove-ads flag and adds 150 coins; a coin
-    /// pack adds its coins; an unknown product adds nothing. Then done.
+    /// A completed purchase: "Remove-Ads" saves the remove-ads flag, removes the ads and adds 150
+    /// coins; a coin pack adds its coins; an unknown product adds nothing. Then done.
     void onInAppPurchaseSuccess(const std::string& productName) override;
-    /// A restored product: "Remove-Ads" saves the flag and adds 150 coins the first time only.
-    /// Every product then shows the restored message, then done.
+    /// A restored product: "Remove-Ads" saves the flag and adds 150 coins the first time only, and
+    /// removes the ads every time. Every product then shows the restored message, then done.
     void onInAppPurchaseRestored(const std::string& productName) override;
     /// Logs the end of a restore.
     void onInAppPurchaseRestoreCompleted();

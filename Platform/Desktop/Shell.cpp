@@ -1,5 +1,7 @@
 #include "Desktop/Shell.h"
 
+#include "Desktop/Host/Install.h"
+#include "Desktop/Host/Spawn.h"
 #include "Desktop/InstanceLock.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Files/FileUtils.h"
@@ -14,17 +16,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <pthread.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <system_error>
 #include <thread>
-
-extern char** environ;
 
 namespace desktop {
 namespace {
@@ -69,7 +65,9 @@ void runLoop(Window& window, eng::Application& app) {
             break;
         }
         if (window.inBackground()) {
-            window.waitEvents(events, -1);
+            // No frame runs, but reminders still fall due while the process lives.
+            window.waitEvents(events, host::backgroundWaitMilliseconds());
+            host::deliverBackgroundNotifications();
             next = clock::now();
             continue;
         }
@@ -90,12 +88,6 @@ void runLoop(Window& window, eng::Application& app) {
         next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
         if (next < now) next = now; // after a stall, go on from now instead of racing to catch up
     }
-}
-
-void showMessageBox(Window& window, const std::string& title, const std::string& message) {
-    if (window.offscreen() ||
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), nullptr) != 0)
-        eng::logf("Message: %s: %s", title.c_str(), message.c_str());
 }
 
 } // namespace
@@ -144,27 +136,7 @@ bool openInBrowser(const std::string& url) {
         eng::logf("Shell: openURL refused [%s]", url.c_str());
         return false;
     }
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    // The browser starts without the shell's blocked signals.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "xdg-open", &actions, &attr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0) {
-        eng::logf("Shell: openURL cannot start xdg-open: %s", std::strerror(rc));
-        return false;
-    }
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach(); // reap it whenever it ends
-    return true;
+    return host::spawnDetached({"xdg-open", url});
 }
 
 std::string executablePath() {
@@ -241,10 +213,7 @@ int runShell(int argc, const char* const* argv, const ApplicationFactory& makeAp
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 1;
     }
-    app->setOpenUrlHandler(openInBrowser);
-    Window& view = *window;
-    app->setMessageBoxHandler(
-        [&view](const std::string& title, const std::string& message) { showMessageBox(view, title, message); });
+    host::installDesktopServices(*app);
 
     int status = 0;
     if (app->start(*window)) {
@@ -254,6 +223,7 @@ int runShell(int argc, const char* const* argv, const ApplicationFactory& makeAp
         status = 1;
     }
     // Scenes end and GL objects go while the context still exists.
+    host::closeDesktopSheets();
     eng::Director::instance().reset();
     eng::Director::instance().setView(nullptr);
     eng::SpriteFrameCache::instance().clear();

@@ -3,8 +3,8 @@
 //
 // The loop draws at the application's animation interval and sleeps in the event queue between
 // frames. In the background it blocks in the event queue and draws nothing, so a minimised game
-// uses no CPU. SIGINT and SIGTERM close the game as the window's close button does: "background"
-// (unless already there), then exit with status 0.
+// uses no CPU; it wakes only when a scheduled notification falls due. SIGINT and SIGTERM close the game as the window's
+// close button does: "background" (unless already there), then exit with status 0.
 #pragma once
 
 #include "Desktop/CommandLine.h"

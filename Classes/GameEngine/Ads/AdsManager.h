@@ -70,12 +70,15 @@ public:
     void initBannerAdmob();
     /// Adds a plugin banner placement ("Banner", "IABRect").
     void createBannerAdmob(const std::string& name);
+    /// Starts the host's Japanese banner network.
     void initBannerAdGeneration();
     /// Adds a host banner numbered by `name`; the host creates it at once. Points throughout.
     void createBannerAdGeneration(const std::string& name, const std::string& adId, float x, float y, float width,
                                   float height, float screenWidth, float screenHeight, float frameWidth,
                                   float frameHeight, bool flag, const std::string& alignment);
+    /// Starts the host's other banner network for the media `mediaId`.
     void initBannerAdstir(const std::string& mediaId);
+    /// Adds a banner of that network numbered by `name`, created by the host at once.
     void createBannerAdstir(const std::string& name, float x, float y, float width, float height, float screenWidth,
                             float screenHeight, float frameWidth, float frameHeight, const std::string& alignment);
     /// Shows every banner the game does not yet want visible.
@@ -97,14 +100,22 @@ public:
     /// Shows a plugin location; one whose name holds "Video" is a rewarded video and is refused
     /// while another video is showing.
     void showChartboost(const std::string& location);
+    /// Whether the plugin location has an ad ready.
     bool isChartboostAvailable(const std::string& location);
+    /// Whether any plugin interstitial or video is on screen.
     bool isChartboostVisible();
+    /// Closes the plugin ad on screen.
     void hideChartboost();
+    /// Starts the host's Japanese interstitial network.
     void initImobile(const std::string& publisherId, const std::string& mediaId);
+    /// Prepares an interstitial spot of that network, and shows one.
     void createImobile(const std::string& spotId);
     void showImobile(const std::string& spotId);
+    /// Starts the host's Japanese video network; not silenced by the purchase.
     void initVideoAdfurikun(const std::string& appKey);
+    /// Whether the host has a video ready.
     bool isVideoAdfurikunReady();
+    /// Asks the host to play its video; refused while another video is showing.
     void showVideoAdfurikun();
     /// Whether a rewarded video of either network can be shown.
     bool isVideoReady();
@@ -121,8 +132,10 @@ public:
     static void onAdsVideoReward();
     static void onAdsVideoClosed();
     static void onAdsVideoFailed();
+    /// The host's further interstitial networks, offered for other set-ups: each init starts
+    /// one, each create prepares an ad and each show asks the host to show it. An Adstir `spot`
+    /// is a decimal number (-1 when it is not one).
     void initInterstitialAdstir(const std::string& mediaId, const std::vector<int>& spotIds);
-    /// `spot` is a decimal number (-1 when it is not one).
     void createInterstitialAdstir(const std::string& spot);
     void showInterstitialAdstir(const std::string& spot);
     void initNend();
@@ -130,10 +143,12 @@ public:
     void showInterstitialNend();
     void createFullBoardNend(const std::string& first, const std::string& second);
     void showFullBoardNend(const std::string& first);
+    /// The host's other-apps dialog.
     void initOtherAID(const std::string& code);
     void showOtherAID();
     /// Fetches the interstitial-ratio document at `address` (an https address).
     void setInterstitialRatio(const std::string& address);
+    /// The ratio document's reply: takes its integer members "nend" and "imobile" (50 when absent).
     void onInterstitialRatioHttpRequestCompleted(eng::HttpClient* client, const eng::HttpResponse* response);
     int getNendRatio() const { return _nendRatio; }
     int getImobileRatio() const { return _imobileRatio; }
@@ -148,6 +163,9 @@ public:
     void setHouseAds(const std::string& imageLink, const std::string& link, int frequency);
     /// True when the stored image is that of these links.
     bool loadedHouseAds(const std::string& imageLink, const std::string& link);
+    /// The image download's reply: stores a PNG picture as "houseads.png", marks it stored and
+    /// builds the layer; a failed download, a reply that is no picture or a file that cannot be
+    /// written leaves it unstored with one log line.
     void onHouseAdsHttpRequestCompleted(eng::HttpClient* client, const eng::HttpResponse* response);
     /// Builds the house-ad layer (hidden) from the stored image.
     void loadHouseAds();
@@ -155,8 +173,11 @@ public:
     void showHouseAds(bool show);
     /// The house-ad timer: shows the layer on `layer` once per frequency period.
     void processHouseAds(float dt, eng::Node* layer);
+    /// The picture: opens the advertised link in the browser, closes the layer, restores the ads.
     void houseAdsClicked(eng::Node* sender);
+    /// The close button: closes the layer and restores the other ads.
     void houseAdsCloseClicked(eng::Node* sender);
+    /// The blocker behind the picture: takes touches, does nothing.
     void noneClicked(eng::Node* sender);
     /// The layer holding the house ad, or null before it is built.
     eng::Menu* getHouseAdsMenu() const { return _houseAdsMenu.get(); }
@@ -169,6 +190,7 @@ public:
     void showDialogAds(bool show);
     /// The dialog ad of the login reply; `frequency` in minutes, 0 for none.
     void setDialogAds(const std::string& text, const std::string& link, int frequency);
+    /// Whether the login reply carried a dialog ad (usable or not).
     void setHasDialogAds(bool has) { _hasDialogAds = has; }
     bool getHasDialogAds() const { return _hasDialogAds; }
     /// The dialog-ad timer: asks the host for the dialog once per frequency period.
@@ -176,31 +198,49 @@ public:
 
     // ---- Web views, click ads and app views ---------------------------------------------------
 
+    /// The more-apps page: the whole screen but the lowest 50 points, standing on the bottom edge;
+    /// made hidden, loading `url` at once when it is on the maker's web domain.
     void createMoreApp(const std::string& url);
+    /// Adds it to `parent` at z 10000 and shows it (moving it from where it was).
     void showMoreApp(eng::Node* parent);
     void hideMoreApp();
+    /// The icon strip of the maker's other games: the screen's width by 100 points, hidden, never
+    /// focused, loading `url` at once when it is on the maker's web domain.
     void createWebViewIcon(const std::string& url);
     /// `gravity` Gravity::Bottom (1) puts the strip at the bottom edge, any other value at the top.
     void showWebViewIcon(eng::Node* parent, int gravity);
     void hideWebViewIcon();
+    /// Adds a web-view ad of `size` points centred on `position`, loading `url`.
     void createWebViewAds(int id, const std::string& url, eng::Size size, eng::Vec2 position);
+    /// Shows on `parent` every web-view ad, or the first with `id`, that the game does not yet
+    /// want visible.
     void showWebViewAds(eng::Node* parent);
     void showWebViewAds(eng::Node* parent, int id);
+    /// Hides and detaches every web-view ad, or the first with `id`, that the game wants visible.
     void hideWebViewAds();
     void hideWebViewAds(int id);
+    /// Whether the game wants the first web-view ad with `id` visible (false when there is none).
     bool isWebViewAdsVisible(int id) const;
+    /// Adds a click ad of `size` points centred on `position`, loading `url`.
     void createClickAd(int id, const std::string& url, eng::Size size, eng::Vec2 position);
     /// Shows a click ad and covers the other ads; refused while a click ad's reward is pending.
     void showClickAd(eng::Node* parent, int id);
     /// Hides the click ads and restores the other ads. The pending reward stays pending.
     void hideClickAd();
+    /// Whether a click ad is showing and its reward is pending.
     void setClickAdReward(bool showing) { _clickAdsShowing = showing; }
     bool getClickAdReward() const { return _clickAdsShowing; }
+    /// The receiver of click-ad results (not owned; null for none).
     void setAdsClickListener(AdsClickListener* listener) { _adsClickListener = listener; }
+    /// A click ad's page reported its result: the reward is no longer pending.
     static void onAdsClickOK();
     static void onAdsClickNG();
 
-    /// The page callbacks: whether `url` may load in place in the view.
+    /// The page callbacks. A web-view ad may load in place from the maker's web domain and the ad
+    /// network's hosts (while paused it waits 30 s and asks again); the icon strip only from the
+    /// maker's domain (nothing while paused); a click ad reads "_OK", "_NG" and "click-reward".
+    /// Any other address opens in the browser. A finished web-view ad is zoomed to its width; a
+    /// failed page of the maker's domain is hidden and tried again after 30 s.
     bool webViewAdsShouldStartLoadWithRequest(WebViewNode& view, const std::string& url);
     void webViewAdsDidFinishLoad(WebViewNode& view, const std::string& url);
     void webViewAdsDidFailLoad(WebViewNode& view, const std::string& url);
@@ -213,6 +253,8 @@ public:
     const std::vector<std::unique_ptr<AdsClick>>& getClickAds() const { return _clickAds; }
 
     // ---- Plugin banner events ------------------------------------------------------------------
+    // Logged; an ad received for a banner the game wants visible shows it again, unless the
+    // house ad covers the screen.
 
     void onAdReceived(const std::string& name) override;
     void onAdFailedToReceive(const std::string& name, const std::string& error) override;
@@ -222,6 +264,9 @@ public:
     void onAdWillLeaveApplication(const std::string& name) override;
 
     // ---- Plugin interstitial events -------------------------------------------------------------
+    // Logged. For a location whose name holds "Video" they become the video events: cached is
+    // ready, display is started, reward, close is closed, a failed load is a close. A load that
+    // found no ad (6) or could not fetch its assets (16) is cached again, whatever the location.
 
     void onCached(const std::string& location) override;
     bool shouldDisplay(const std::string& location) override;

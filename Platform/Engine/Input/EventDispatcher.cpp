@@ -11,7 +11,7 @@ struct Hearer {
     std::shared_ptr<EventListener> listener;
 };
 
-/// The listeners of the running scene, front to back. Hidden subtrees are skipped; opacity is not
+/// The listeners of a subtree, back to front. Hidden subtrees are skipped; opacity is not
 /// looked at.
 void collect(const std::shared_ptr<Node>& node, std::vector<Hearer>& out) {
     if (!node->isVisible()) return;
@@ -25,11 +25,15 @@ void collect(const std::shared_ptr<Node>& node, std::vector<Hearer>& out) {
         collect(children[i], out);
 }
 
+// The overlay lies in front of every scene, and hears while a fade keeps the scenes deaf.
 std::vector<Hearer> frontToBack() {
     std::vector<Hearer> out;
-    Scene* scene = Director::instance().runningScene();
-    if (!scene || scene->isTransition()) return out;
-    if (const auto root = scene->self()) collect(root, out);
+    Director& director = Director::instance();
+    Scene* scene = director.runningScene();
+    if (scene && !scene->isTransition())
+        if (const auto root = scene->self()) collect(root, out);
+    if (Node* overlay = director.overlay())
+        if (const auto root = overlay->self()) collect(root, out);
     return {out.rbegin(), out.rend()};
 }
 

@@ -1,8 +1,8 @@
 // Touch and keyboard listeners, and the dispatcher that offers them events.
 //
 // A listener is attached to a node (Node::addEventListener), which owns it. It hears events only
-// while its node is in the running scene and the node and all its ancestors are visible; its
-// opacity does not matter. Touches are offered front to back, the reverse of drawing order.
+// while its node is in the running scene, or in the director's overlay (which hears first), and
+// the node and all its ancestors are visible; its opacity does not matter. Touches are offered front to back, the reverse of drawing order.
 //
 // Points are design points in world (scene) coordinates.
 #pragma once

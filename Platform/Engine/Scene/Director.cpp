@@ -85,6 +85,21 @@ void Director::setNextScene() {
     running_->onEnterTransitionDidFinish();
 }
 
+void Director::setOverlay(std::shared_ptr<Node> overlay) {
+    if (overlay == overlay_) return;
+    std::shared_ptr<Node> old = std::move(overlay_);
+    overlay_ = std::move(overlay);
+    if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    if (overlay_) {
+        overlay_->onEnter();
+        overlay_->onEnterTransitionDidFinish();
+    }
+}
+
 // ---- Frame ----------------------------------------------------------------------------------
 
 Size Director::designSize() const {
@@ -140,6 +155,7 @@ void Director::startAnimation() {
 }
 
 void Director::reset() {
+    setOverlay(nullptr);
     next_.reset();
     if (running_ && running_->isTransition()) std::static_pointer_cast<TransitionFade>(running_)->finish();
     running_.reset();

@@ -57,6 +57,13 @@ public:
     /// True while a change of scene waits for the end of the frame.
     bool isSceneChangePending() const { return next_ != nullptr; }
 
+    /// A node drawn above every scene and transition, for the platform's own sheets. It runs
+    /// apart from the scenes: it enters when set, keeps its actions and callbacks through scene
+    /// changes, and its listeners hear touches and keys before the scene's (during a fade too).
+    /// Setting another, or reset(), makes the old one leave and cleans it up. Null removes it.
+    void setOverlay(std::shared_ptr<Node> overlay);
+    Node* overlay() const { return overlay_.get(); }
+
     // ---- Frame ------------------------------------------------------------------------------
 
     /// The view to draw on; a renderer is made for its GL context. Null detaches it.
@@ -109,6 +116,7 @@ private:
     std::vector<std::shared_ptr<Scene>> stack_;
     std::shared_ptr<Scene> running_;
     std::shared_ptr<Scene> next_;
+    std::shared_ptr<Node> overlay_;
     bool cleanupRunning_ = false;
     Scheduler scheduler_;
     ActionManager actions_;

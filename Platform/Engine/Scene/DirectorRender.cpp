@@ -27,6 +27,7 @@ void Director::render() {
     renderer_->beginFrame(static_cast<int>(drawable.width), static_cast<int>(drawable.height), view_->viewport(),
                           view_->visibleRect());
     if (running_) running_->visit(*renderer_, Affine::identity(), DrawContext{});
+    if (overlay_) overlay_->visit(*renderer_, Affine::identity(), DrawContext{});
     if (displayStats_) drawStats();
     renderer_->endFrame();
     stats_.drawCalls = renderer_->stats().drawCalls;

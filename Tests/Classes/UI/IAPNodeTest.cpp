@@ -4,6 +4,7 @@
 #include "UI/IAPNode.h"
 
 #include "Engine/Actions/Action.h"
+#include "GameEngine/Ads/AdsManager.h"
 #include "GameEngine/DataManager.h"
 #include "UI/UIBackgroundNode.h"
 #include "UIGameFixture.h"
@@ -19,12 +20,15 @@ protected:
         overlay = game->getIAPNode();
         ASSERT_NE(overlay, nullptr);
     }
-    /// Shows the overlay on `on` with a done callback that counts and hides it, as the scenes do.
+    /// Shows the overlay on `on` with a done callback that hides it, as the scenes do, and only
+    /// then counts: the callback must survive the hide() that empties the overlay's copy of it.
     void startPurchase(eng::Node* on) {
-        overlay->show(on, [this](eng::Node* sender) {
-            EXPECT_EQ(sender, nullptr);
-            ++done;
+        auto counter = std::make_shared<int>(0);
+        overlay->show(on, [this, counter](eng::Node* sender) {
             overlay->hide();
+            EXPECT_EQ(sender, nullptr);
+            ++*counter;
+            ++done;
         });
     }
     bool removeAdsSaved() { return DataManager::getInstance()->loadData("KEY_IAP_REMOVE_ADS", false, true); }
@@ -68,6 +72,7 @@ TEST_F(Purchases, RemoveAdsBoughtTwiceGrantsTwiceAndARestoreAfterwardsOnlyTellsT
         store->listener->onPurchaseSuccess(product("Remove-Ads"));
     }
     EXPECT_TRUE(removeAdsSaved());
+    EXPECT_TRUE(AdsManager::getInstance()->isRemoveAds());
     EXPECT_EQ(manager->getCoin(), start + 300);
     startPurchase(scene.get());
     store->listener->onPurchaseRestored(product("Remove-Ads"));
@@ -79,7 +84,9 @@ TEST_F(Purchases, RemoveAdsBoughtTwiceGrantsTwiceAndARestoreAfterwardsOnlyTellsT
 TEST_F(Purchases, AFirstRestoreGrantsOnceAndEveryRestoredProductTellsThePlayer) {
     const int start = manager->getCoin();
     startPurchase(scene.get());
+    EXPECT_FALSE(AdsManager::getInstance()->isRemoveAds());
     store->listener->onPurchaseRestored(product("Remove-Ads"));
+    EXPECT_TRUE(AdsManager::getInstance()->isRemoveAds());
     store->listener->onPurchaseRestored(product(IAP_COIN_NAME_ARRAY[2])); // nobody waits any more
     store->listener->onPurchaseRestored(product("Remove-Ads"));
     EXPECT_TRUE(removeAdsSaved());

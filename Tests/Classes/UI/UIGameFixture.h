@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes/GameEngine/FakeHost.h"
+#include "GameEngine/Ads/AdsManager.h"
 #include "Rules/GameManager.h"
 #include "UITestFixture.h"
 
@@ -39,6 +40,7 @@ protected:
         eng::FileUtils::instance().setWritablePath(dir.string());
         app.setMessageBoxHandler(
             [this](const std::string& title, const std::string& text) { messages.push_back(title + ": " + text); });
+        AdsManager::destroyInstance(); // a remove-ads purchase of an earlier test must not carry over
         game = Game::getInstance();
         manager = game->getGameManager();
     }
@@ -46,6 +48,7 @@ protected:
         useLanguage(false);
         eng::Director::instance().reset();
         Game::destroyInstance();
+        AdsManager::destroyInstance();
         plugins::install(std::unique_ptr<plugins::StoreService>());
         HostRuntime::install(nullptr);
         UITest::TearDown();
@@ -97,7 +100,6 @@ protected:
 };
 
 } // namespace uitest
-
 
 #include "Engine/Render/Texture.h"
 #include "Rules/GameManager.h"

@@ -75,6 +75,10 @@ protected:
             res.set_header("Connection", "close");
             res.set_content(body, "image/png");
         });
+        server.routes().Get("/ratio.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Connection", "close");
+            res.set_content(R"({"nend":30,"imobile":70})", "application/json");
+        });
         base = server.start();
         hostAndPort = base.substr(std::string("https://").size());
         setenv("QORVANE_VESTRA_HOST", hostAndPort.c_str(), 1);

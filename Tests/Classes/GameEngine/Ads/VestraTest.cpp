@@ -161,4 +161,15 @@ TEST_F(ServiceTest, TheDialogAdOfTheReplyComesOnItsScheduleOnlyWhileEnabledAndAl
     EXPECT_EQ(dialogs(), 2u);
 }
 
+TEST_F(ServiceTest, TheInterstitialRatioDocumentIsFetchedAndRead) {
+    AdsManager& ads = *AdsManager::getInstance();
+    ads.setInterstitialRatio(base + "/ratio.json");
+    runFramesUntil([] { return eng::HttpClient::instance().pending() == 0; });
+    frame(0);
+    EXPECT_TRUE(
+        logged("AdsManager: onInterstitialRatioHttpRequestCompleted Status Code: 200, tag = InterstitialRatio"));
+    EXPECT_EQ(ads.getNendRatio(), 30);
+    EXPECT_EQ(ads.getImobileRatio(), 70);
+}
+
 } // namespace

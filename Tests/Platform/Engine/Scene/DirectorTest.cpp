@@ -1,6 +1,9 @@
 #include "Engine/Actions/Action.h"
 #include "Engine/Base/MainQueue.h"
+#include "Engine/Input/EventListener.h"
+
 #include "Platform/Engine/Scene/EngineFixture.h"
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -171,4 +174,45 @@ TEST_F(Scenes, TheFrameDrainsTheMainQueueBeforeUpdating) {
     frame(0.016);
     EXPECT_EQ(order, (std::vector<std::string>{"posted", "update", "posted later", "update"}));
     EXPECT_EQ(director.stats().frames, 3u); // the fixture's first frame and these two
+}
+
+TEST_F(Scenes, TheOverlayKeepsRunningAndHearsFirstAcrossSceneChanges) {
+    auto overlay = std::make_shared<test::HookNode>(log, "overlay");
+    director.setOverlay(overlay);
+    EXPECT_TRUE(overlay->isRunning());
+    int ticks = 0;
+    overlay->schedule([&](float) { ++ticks; }, 0, "tick");
+    std::vector<std::string> heard;
+    auto front = EventListenerTouchOneByOne::create();
+    front->setSwallowTouches(true);
+    front->onTouchBegan = [&](const Touch&) {
+        heard.push_back("overlay");
+        return true;
+    };
+    overlay->addEventListener(front);
+    auto behind = EventListenerTouchOneByOne::create();
+    behind->onTouchBegan = [&](const Touch&) {
+        heard.push_back("scene");
+        return true;
+    };
+    auto b = make("b");
+    b->addEventListener(behind);
+    director.replaceScene(TransitionFade::create(0.4f, b));
+    frame(0.1);
+    EventDispatcher::instance().touchBegan(1, {10, 10}); // during the fade: the overlay still hears
+    EventDispatcher::instance().touchEnded(1, {10, 10});
+    frame(0.5);
+    EXPECT_EQ(director.runningScene(), b.get());
+    EXPECT_TRUE(overlay->isRunning());
+    EXPECT_EQ(ticks, 2);
+    EventDispatcher::instance().touchBegan(1, {10, 10});
+    EventDispatcher::instance().touchEnded(1, {10, 10});
+    EXPECT_EQ(heard, (std::vector<std::string>{"overlay", "overlay"})); // it swallows what the scene would take
+    front->setEnabled(false);
+    EventDispatcher::instance().touchBegan(1, {10, 10});
+    EXPECT_EQ(heard.back(), "scene");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "overlay.exit"), 0);
+    director.setOverlay(nullptr);
+    EXPECT_FALSE(overlay->isRunning());
+    EXPECT_EQ(log.back(), "overlay.cleanup");
 }

@@ -1,0 +1,310 @@
+#include "Desktop/Host/Sheets.h"
+
+#include "Desktop/Host/SheetArt.h"
+#include "Engine/App/Application.h"
+#include "Engine/Input/EventListener.h"
+#include "Engine/Nodes/Layers.h"
+#include "Engine/Nodes/Sprite.h"
+#include "Engine/Render/Texture.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Text/Label.h"
+#include "Engine/Widgets/Button.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace desktop::host {
+
+namespace {
+
+// Layout of a sheet, in design points.
+constexpr float PANEL_WIDTH = 560;
+constexpr float PANEL_GLOW = 18;
+constexpr float TEXT_WIDTH = 480;
+constexpr float PAD_TOP = 34;
+constexpr float PAD_BOTTOM = 30;
+constexpr float GAP = 18;
+constexpr float ROW_HEIGHT = 40;
+constexpr float BUTTON_GAP = 28;
+constexpr float AD_WIDTH = 480, AD_HEIGHT = 300;
+constexpr float SCREENSHOT_BOX = 340; // the longer side of a screenshot's thumbnail
+constexpr uint8_t DIM_OPACITY = 165;
+
+constexpr eng::Color4B TITLE_COLOUR{255, 255, 255, 255};
+constexpr eng::Color4B MARK_COLOUR{255, 190, 64, 255};
+constexpr eng::Color4B BODY_COLOUR{216, 212, 255, 255};
+constexpr eng::Color4B DETAIL_COLOUR{160, 152, 220, 255};
+constexpr eng::Color4B OUTLINE_COLOUR{18, 13, 46, 255};
+
+bool japanese() {
+    const eng::Application* app = eng::Application::instance();
+    return app && app->languageCode() == eng::Language::Japanese;
+}
+std::string titleFont() {
+    return japanese() ? "fonts/logotypejp_mp_b.ttf" : "fonts/Neoterique.ttf";
+}
+std::string bodyFont() {
+    return japanese() ? "fonts/logotypejp_mp_m.ttf" : "fonts/ARLRDBD.TTF";
+}
+
+std::shared_ptr<eng::Label> makeLabel(const std::string& text, const std::string& font, float size, eng::Color4B colour,
+                                      float width, eng::TextHAlign align = eng::TextHAlign::Center) {
+    auto label = eng::Label::createWithTTF(text, font, size, {width, 0}, align, eng::TextVAlign::Top);
+    label->setTextColor(colour);
+    label->enableOutline(OUTLINE_COLOUR, 2);
+    return label;
+}
+
+/// Places `node` (anchored at its middle) with its top edge at `top`; returns its bottom edge.
+float placeBelow(eng::Node& parent, const std::shared_ptr<eng::Node>& node, float x, float top, int z = 2) {
+    const float h = node->contentSize().height * node->scaleY();
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(x, top - h / 2);
+    parent.addChild(node, z);
+    return top - h;
+}
+
+} // namespace
+
+const char* sheetKindName(SheetKind kind) {
+    switch (kind) {
+    case SheetKind::Message:
+        return "message";
+    case SheetKind::Dialog:
+        return "dialog";
+    case SheetKind::Store:
+        return "store";
+    case SheetKind::Interstitial:
+        return "interstitial";
+    case SheetKind::Video:
+        return "video";
+    case SheetKind::Leaderboard:
+        return "leaderboard";
+    case SheetKind::Share:
+        return "share";
+    }
+    return "";
+}
+
+Sheets& Sheets::instance() {
+    static Sheets* sheets = new Sheets; // kept for the whole run, like the director
+    return *sheets;
+}
+
+eng::Node& Sheets::overlay() {
+    if (!overlay_) overlay_ = eng::Node::create();
+    eng::Director& director = eng::Director::instance();
+    if (director.overlay() != overlay_.get()) director.setOverlay(overlay_);
+    return *overlay_;
+}
+
+void Sheets::open(Sheet sheet) {
+    queue_.push_back(Open{std::move(sheet), nullptr, nullptr, nullptr, 0});
+    if (queue_.size() == 1) showFront();
+}
+
+std::string Sheets::frontKind() const {
+    return queue_.empty() ? std::string() : sheetKindName(queue_.front().sheet.kind);
+}
+
+std::vector<SheetButtonPlace> Sheets::frontButtons() const {
+    std::vector<SheetButtonPlace> out;
+    if (queue_.empty() || !queue_.front().node) return out;
+    const eng::Node* buttons = queue_.front().buttons.get();
+    for (const auto& child : buttons->children()) {
+        const auto* button = dynamic_cast<const eng::Button*>(child.get());
+        if (!button) continue;
+        const eng::Size size = button->contentSize();
+        out.push_back({button->name(), button->convertToWorldSpace({size.width / 2, size.height / 2})});
+    }
+    return out;
+}
+
+bool Sheets::press(const std::string& name) {
+    if (queue_.empty() || !queue_.front().node) return false;
+    const Sheet& sheet = queue_.front().sheet;
+    const bool counted = sheet.countdownSeconds > 0 && queue_.front().secondsLeft <= 0;
+    const auto& buttons = counted ? sheet.buttonsAfterCountdown : sheet.buttons;
+    const auto it = std::find_if(buttons.begin(), buttons.end(), [&](const SheetButton& b) { return b.name == name; });
+    if (it == buttons.end()) return false;
+    const std::function<void()> action = it->onPress;
+    // The node stays alive until the touch that pressed it has been handled.
+    queue_.front().node->removeFromParent();
+    queue_.pop_front();
+    if (!queue_.empty()) showFront();
+    if (action) action();
+    return true;
+}
+
+void Sheets::clear() {
+    for (auto& open : queue_)
+        if (open.node) open.node->removeFromParent();
+    queue_.clear();
+}
+
+void Sheets::showFront() {
+    Open& open = queue_.front();
+    build(open);
+    overlay().addChild(open.node, SHEET_Z);
+    if (open.sheet.onShown) {
+        const auto shown = open.sheet.onShown;
+        shown();
+    }
+}
+
+void Sheets::build(Open& open) {
+    ensureButtonFrames();
+    const Sheet& sheet = open.sheet;
+    open.countdown.reset();
+    const eng::Rect visible = eng::Director::instance().visibleRect();
+    const eng::Vec2 centre = visible.origin + eng::Vec2{visible.size.width / 2, visible.size.height / 2};
+    auto root = eng::Node::create();
+    root->setName(std::string("sheet.") + sheetKindName(sheet.kind));
+
+    // The dimmed screen takes every touch that the buttons leave.
+    auto dim = eng::LayerColor::create({5, 4, 18, DIM_OPACITY}, visible.size.width, visible.size.height);
+    dim->setPosition(visible.origin);
+    auto swallow = eng::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](const eng::Touch&) { return true; };
+    dim->addEventListener(swallow);
+    root->addChild(dim, 0);
+
+    // The parts, measured first so the panel fits them.
+    std::vector<std::shared_ptr<eng::Node>> parts;
+    std::vector<float> gaps;
+    auto add = [&](std::shared_ptr<eng::Node> node, float gapAbove) {
+        parts.push_back(std::move(node));
+        gaps.push_back(parts.size() == 1 ? 0 : gapAbove);
+    };
+    if (!sheet.title.empty()) add(makeLabel(sheet.title, titleFont(), 36, TITLE_COLOUR, TEXT_WIDTH), 0);
+    if (!sheet.mark.empty()) add(makeLabel(sheet.mark, bodyFont(), 20, MARK_COLOUR, TEXT_WIDTH), 8);
+    std::shared_ptr<eng::Node> picture;
+    if (sheet.picture == Sheet::Picture::SampleAd) {
+        const int variant = sheet.pictureVariant;
+        picture = eng::Sprite::createWithSpriteFrame(paintedFrame(
+            "host.ad." + std::to_string(variant), [variant] { return paintSampleAd(AD_WIDTH, AD_HEIGHT, variant); }));
+    } else if (sheet.picture == Sheet::Picture::Screenshot) {
+        const eng::Image shot = eng::Image::loadPng(sheet.screenshotPath);
+        if (auto texture = eng::Texture::create(shot)) {
+            auto sprite = eng::Sprite::createWithSpriteFrame(eng::SpriteFrame::wholeTexture(texture));
+            const float longer = float(std::max(shot.width, shot.height));
+            sprite->setScale(SCREENSHOT_BOX / longer);
+            picture = sprite;
+        }
+    }
+    if (picture) {
+        // Sized by its scaled box, so the layout below sees the thumbnail's height.
+        auto frame = eng::Node::create();
+        frame->setContentSize(
+            {picture->contentSize().width * picture->scaleX(), picture->contentSize().height * picture->scaleY()});
+        picture->setAnchorPoint({0.5f, 0.5f});
+        picture->setPosition(frame->contentSize().width / 2, frame->contentSize().height / 2);
+        frame->addChild(picture);
+        if (sheet.countdownSeconds > 0) {
+            auto count = makeLabel(std::to_string(sheet.countdownSeconds), titleFont(), 96, TITLE_COLOUR, 0);
+            count->enableOutline(OUTLINE_COLOUR, 5);
+            open.countdown = count;
+            count->setAnchorPoint({0.5f, 0.5f});
+            count->setPosition(frame->contentSize().width / 2, frame->contentSize().height / 2);
+            frame->addChild(count, 1);
+        }
+        add(frame, GAP);
+    }
+    if (!sheet.body.empty()) add(makeLabel(sheet.body, bodyFont(), 25, BODY_COLOUR, TEXT_WIDTH), GAP);
+    if (!sheet.detail.empty()) add(makeLabel(sheet.detail, bodyFont(), 17, DETAIL_COLOUR, TEXT_WIDTH), 8);
+    if (!sheet.rows.empty()) {
+        auto rows = eng::Node::create();
+        rows->setContentSize({TEXT_WIDTH, ROW_HEIGHT * float(sheet.rows.size())});
+        for (size_t i = 0; i < sheet.rows.size(); ++i) {
+            const SheetRow& row = sheet.rows[i];
+            const eng::Color4B colour = row.highlight ? MARK_COLOUR : BODY_COLOUR;
+            const float y = rows->contentSize().height - ROW_HEIGHT * (float(i) + 0.5f);
+            if (row.highlight) {
+                auto band = eng::LayerColor::create({122, 108, 240, 60}, TEXT_WIDTH + 20, ROW_HEIGHT - 4);
+                band->setPosition(-10, y - (ROW_HEIGHT - 4) / 2);
+                rows->addChild(band, 0);
+            }
+            auto left = makeLabel(row.left, bodyFont(), 26, colour, TEXT_WIDTH * 0.6f, eng::TextHAlign::Left);
+            left->setAnchorPoint({0, 0.5f});
+            left->setPosition(0, y);
+            rows->addChild(left, 1);
+            auto right = makeLabel(row.right, titleFont(), 28, colour, TEXT_WIDTH * 0.4f, eng::TextHAlign::Right);
+            right->setAnchorPoint({1, 0.5f});
+            right->setPosition(TEXT_WIDTH, y);
+            rows->addChild(right, 1);
+        }
+        add(rows, GAP);
+    }
+    float partsHeight = 0;
+    for (size_t i = 0; i < parts.size(); ++i)
+        partsHeight += gaps[i] + parts[i]->contentSize().height * parts[i]->scaleY();
+    const float height = PAD_TOP + partsHeight + (parts.empty() ? 0 : GAP + 6) + SHEET_BUTTON_HEIGHT + PAD_BOTTOM;
+
+    const int panelHeight = int(std::ceil(height));
+    auto panel =
+        eng::Sprite::createWithSpriteFrame(paintedFrame("host.panel." + std::to_string(panelHeight), [panelHeight] {
+            return paintPanel(PANEL_WIDTH, float(panelHeight), PANEL_GLOW);
+        }));
+    panel->setPosition(centre);
+    root->addChild(panel, 1);
+    float top = centre.y + height / 2 - PAD_TOP;
+    for (size_t i = 0; i < parts.size(); ++i)
+        top = placeBelow(*root, parts[i], centre.x, top - gaps[i]);
+
+    auto buttons = eng::Node::create();
+    open.buttons = buttons;
+    buttons->setPosition(centre.x, centre.y - height / 2 + PAD_BOTTOM + SHEET_BUTTON_HEIGHT / 2);
+    root->addChild(buttons, 3);
+    open.node = root;
+    open.secondsLeft = sheet.countdownSeconds;
+    buildButtons(open);
+    if (sheet.countdownSeconds > 0) root->schedule([this](float) { tick(); }, 1.0f, "countdown");
+}
+
+void Sheets::buildButtons(Open& open) {
+    eng::Node* row = open.buttons.get();
+    row->removeAllChildren();
+    const bool counted = open.sheet.countdownSeconds > 0 && open.secondsLeft <= 0;
+    const auto& specs = counted ? open.sheet.buttonsAfterCountdown : open.sheet.buttons;
+    const float span =
+        float(specs.size()) * SHEET_BUTTON_WIDTH + float(std::max<size_t>(specs.size(), 1) - 1) * BUTTON_GAP;
+    float x = -span / 2 + SHEET_BUTTON_WIDTH / 2;
+    for (const SheetButton& spec : specs) {
+        auto button = eng::Button::create(spec.name, spec.name + ".pressed", "", eng::TextureType::Frame);
+        button->setName(spec.name);
+        button->setPosition(x, 0);
+        // The words sit right of the icon, on the face above the lip.
+        // One line, narrowed to the room right of the icon when it is long.
+        auto label = makeLabel(spec.label, titleFont(), 28, TITLE_COLOUR, 0);
+        const float room = SHEET_BUTTON_WIDTH - 88;
+        if (label->contentSize().width > room) label->setScale(room / label->contentSize().width);
+        label->setAnchorPoint({0.5f, 0.5f});
+        label->setPosition(SHEET_BUTTON_WIDTH / 2 + 24, SHEET_BUTTON_HEIGHT / 2 + SHEET_BUTTON_LIP / 2);
+        button->addChild(label);
+        const std::string name = spec.name;
+        button->addClickEventListener([this, name](eng::Node*) { press(name); });
+        row->addChild(button);
+        x += SHEET_BUTTON_WIDTH + BUTTON_GAP;
+    }
+}
+
+void Sheets::tick() {
+    if (queue_.empty() || !queue_.front().node) return;
+    Open& open = queue_.front();
+    if (open.secondsLeft <= 0) return;
+    --open.secondsLeft;
+    if (auto* count = dynamic_cast<eng::Label*>(open.countdown.get()))
+        count->setString(std::to_string(open.secondsLeft));
+    if (open.secondsLeft > 0) return;
+    open.node->unschedule("countdown");
+    if (open.countdown) open.countdown->setVisible(false);
+    buildButtons(open);
+    if (open.sheet.onCountdownEnd) {
+        const auto ended = open.sheet.onCountdownEnd;
+        ended();
+    }
+}
+
+} // namespace desktop::host
