@@ -1,5 +1,6 @@
 #include "Desktop/GameStart.h"
 
+#include "Desktop/Host/Install.h"
 #include "GameApplication.h"
 
 #include "Engine/Base/Log.h"
@@ -62,6 +63,7 @@ eng::Application* makeApplication(const GameStartConfig& config, const Applicati
         return nullptr;
     }
     app->setLanguageCode(config.languageCode);
+    host::installDesktopServices(*app);
     return app;
 }
 

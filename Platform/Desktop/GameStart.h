@@ -8,7 +8,9 @@
 //      environment as QORVANE_<NAME>);
 //   3. the settings store "settings.sqlite" in the data folder, as the process-wide store;
 //   4. the HTTP client's extra trust file, from the setting CA_FILE when it names one;
-// and then the application is made and told the device language.
+// and then the application is made, told the device language, and given the desktop's host and
+// services (the host runtime, the sandbox store, game services and ad networks, and the host's
+// sheets for its message boxes and web addresses).
 //
 // Everything here runs once, on the main thread, before the first frame.
 #pragma once
@@ -42,8 +44,8 @@ using ApplicationMaker = std::function<eng::Application*()>;
 /// The game's own application object, made by the game's start hook.
 eng::Application* makeGameApplication();
 
-/// The application from `make`, with the language set on it. Null, with the reason in `error`,
-/// when `make` gives nothing.
+/// The application from `make`, with the language set on it and the desktop's host and services
+/// installed. Null, with the reason in `error`, when `make` gives nothing.
 eng::Application* makeApplication(const GameStartConfig& config, const ApplicationMaker& make, std::string* error);
 
 /// startGameServices(), then makeApplication(). Null, with the reason in `error`, when either fails.

@@ -213,7 +213,6 @@ int runShell(int argc, const char* const* argv, const ApplicationFactory& makeAp
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 1;
     }
-    host::installDesktopServices(*app);
 
     int status = 0;
     if (app->start(*window)) {
