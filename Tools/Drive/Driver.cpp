@@ -178,8 +178,8 @@ std::string Driver::execute(const Command& command) {
 }
 
 std::string Driver::wait(double seconds) {
-    // A stopped frame loop runs no frames: only the clock moves, and the host delivers the
-    // reminders that fell due, as it does while the desktop game is minimised.
+    // A stopped frame loop runs no frames: the clock moves, and the host delivers the reminders
+    // that fell due, as it does while the desktop game is minimised.
     if (app_->isInBackground() || !eng::Director::instance().isAnimating()) {
         clock_->advance(seconds);
         desktop::host::deliverBackgroundNotifications();

@@ -5,7 +5,8 @@
 // application's touch entry, which turns it back into a design point, so the screen policy in
 // force is exercised exactly as with a real mouse. Time moves only when a command says so:
 // `wait` runs frames of 1/60 s on the virtual clock, without drawing; in the background, when the
-// game has stopped its frame loop, only the clock moves.
+// game has stopped its frame loop, no frame runs: the clock moves and the desktop host delivers
+// the reminders that fell due, as it does while the game is minimised.
 //
 // Whole-game tests, screenshots and benchmarks share this driver; the executable
 // qorvane-drive reads commands from standard input and writes the answers to standard output.

@@ -2,9 +2,11 @@
 // policies, screenshots, saved values and the virtual clock.
 #include "Desktop/Host/Sheets.h"
 #include "Engine/Base/Clock.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Render/Texture.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameEngine/DataManager.h"
+#include "GameEngine/NotificationManager.h"
 #include "Play/PlayFixture.h"
 #include "Tools/Drive/ProbeApplication.h"
 
@@ -258,6 +260,22 @@ TEST_F(DriveTest, OnlyWaitMovesTheVirtualClock) {
     ok("foreground");
     ok("wait 1");
     EXPECT_NEAR(probeRecord().updateSeconds, 1.51 + 59.0 / 60, 1e-4);
+}
+
+TEST_F(DriveTest, InTheBackgroundRemindersFallDueWithTheClock) {
+    unsetenv("DBUS_SESSION_BUS_ADDRESS"); // the host then logs a delivery instead of showing it
+    std::vector<std::string> log;
+    launchProbe();
+    eng::setLogSink([&log](const std::string& line) { log.push_back(line); });
+    NotificationManager::getInstance()->scheduleNotification("Probe reminder", "PROBE", 60, 0, false, 0);
+    ok("background");
+    ok("wait 3590");
+    EXPECT_TRUE(NotificationManager::getInstance()->isNotificationScheduled("PROBE"));
+    ok("wait 20");
+    eng::setLogSink({});
+    EXPECT_FALSE(NotificationManager::getInstance()->isNotificationScheduled("PROBE"));
+    EXPECT_NE(std::find(log.begin(), log.end(), "DesktopHost: notification (no notification service): Probe reminder"),
+              log.end());
 }
 
 TEST_F(DriveTest, TheEndSendsNoLifecycleEvent) {
