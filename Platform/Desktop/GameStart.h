@@ -15,6 +15,7 @@
 // Everything here runs once, on the main thread, before the first frame.
 #pragma once
 
+#include "Desktop/Window.h"
 #include "Engine/App/Application.h"
 
 #include <functional>
@@ -47,6 +48,14 @@ eng::Application* makeGameApplication();
 /// The application from `make`, with the language set on it and the desktop's host and services
 /// installed. Null, with the reason in `error`, when `make` gives nothing.
 eng::Application* makeApplication(const GameStartConfig& config, const ApplicationMaker& make, std::string* error);
+
+/// The window for `app`: the frame in pixels and the GL context the application asks for.
+WindowConfig gameWindowConfig(const eng::Application& app, eng::Size frame);
+
+/// Ends the game's drawing and sound while the window's GL context still exists: the host's
+/// sheets and banners, every scene, the sprite frames and textures, and the audio engine. Nothing
+/// is saved and no lifecycle event is sent.
+void endGameProcess();
 
 /// startGameServices(), then makeApplication(). Null, with the reason in `error`, when either fails.
 eng::Application* startGame(const GameStartConfig& config, const ApplicationMaker& make, std::string* error);

@@ -6,13 +6,10 @@
 #include "Desktop/Shell.h"
 #include "Desktop/Window.h"
 #include "Drive/Probe.h"
-#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/MainQueue.h"
 #include "Engine/Base/Missing.h"
-#include "Engine/Render/SpriteFrame.h"
-#include "Engine/Render/Texture.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/Widgets/Button.h"
@@ -104,15 +101,8 @@ std::unique_ptr<Driver> Driver::launch(const DriveOptions& options, const deskto
     driver->app_ = desktop::makeApplication(config, make, error);
     if (!driver->app_) return nullptr;
 
-    const eng::GLContextAttributes gl = driver->app_->glContextAttributes();
-    desktop::WindowConfig window;
-    window.frame = {static_cast<float>(options.game.frameWidth), static_cast<float>(options.game.frameHeight)};
-    window.redBits = gl.redBits;
-    window.greenBits = gl.greenBits;
-    window.blueBits = gl.blueBits;
-    window.alphaBits = gl.alphaBits;
-    window.depthBits = gl.depthBits;
-    window.stencilBits = gl.stencilBits;
+    const desktop::WindowConfig window = desktop::gameWindowConfig(
+        *driver->app_, {static_cast<float>(options.game.frameWidth), static_cast<float>(options.game.frameHeight)});
     driver->window_ = desktop::Window::open(window, error);
     if (!driver->window_) return nullptr;
 
@@ -125,13 +115,7 @@ std::unique_ptr<Driver> Driver::launch(const DriveOptions& options, const deskto
 }
 
 Driver::~Driver() {
-    // Sheets, scenes and GL objects go while the context still exists.
-    desktop::host::closeDesktopSheets();
-    eng::Director::instance().reset();
-    eng::Director::instance().setView(nullptr);
-    eng::SpriteFrameCache::instance().clear();
-    eng::TextureCache::instance().clear();
-    eng::AudioEngine::end(); // its decoded sounds and its device go with the game
+    desktop::endGameProcess();
     window_.reset();
     if (clock_) eng::Clock::install(nullptr);
 }
