@@ -3,6 +3,7 @@
 #include "Desktop/Host/Install.h"
 #include "Desktop/Host/Spawn.h"
 #include "Desktop/InstanceLock.h"
+#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Input/EventListener.h"
@@ -225,6 +226,7 @@ int runShell(int argc, const char* const* argv, const ApplicationFactory& makeAp
     // Scenes end and GL objects go while the context still exists.
     host::closeDesktopSheets();
     eng::Director::instance().reset();
+    eng::AudioEngine::end(); // the decoded sounds go with the mixer
     eng::Director::instance().setView(nullptr);
     eng::SpriteFrameCache::instance().clear();
     eng::TextureCache::instance().clear();

@@ -5,6 +5,7 @@
 #include "Desktop/Window.h"
 #include "Drive/Probe.h"
 #include "Engine/Base/Clock.h"
+#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/MainQueue.h"
 #include "Engine/Base/Missing.h"
@@ -128,6 +129,7 @@ std::unique_ptr<Driver> Driver::launch(const DriveOptions& options, const deskto
 Driver::~Driver() {
     // Scenes end and GL objects go while the context still exists.
     eng::Director::instance().reset();
+    eng::AudioEngine::end(); // the decoded sounds go with the mixer
     eng::Director::instance().setView(nullptr);
     eng::SpriteFrameCache::instance().clear();
     eng::TextureCache::instance().clear();
