@@ -168,4 +168,15 @@ TEST_F(HouseAds, AHugeFrequencyNeverWrapsIntoDue) {
     EXPECT_EQ(ads.getHouseAdsMenu()->parent(), nullptr);
 }
 
+TEST_F(HouseAds, AStoredPictureThatHasGoneBuildsNoLayer) {
+    store().setString("HOUSE_ADS_IMAGE_LINK", "img.example/a.png");
+    store().setString("HOUSE_ADS_LINK", "store.example/a");
+    store().setBool("HOUSE_ADS_DOWNLOAD_FLAG", true);
+    AdsManager& ads = *AdsManager::getInstance();
+    ads.setHouseAds("img.example/a.png", "store.example/a", 60);
+    EXPECT_TRUE(logged("AdsManager: House ads image not exist, " + imageFile()));
+    EXPECT_EQ(ads.getHouseAdsMenu(), nullptr);
+    EXPECT_EQ(eng::HttpClient::instance().pending(), 0u);
+}
+
 } // namespace
