@@ -9,6 +9,7 @@ struct MonkeyCase {
     const char* name;
     std::uint64_t seed;
     bool advanced;
+    friend void PrintTo(const MonkeyCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class MonkeyTest : public ::testing::TestWithParam<MonkeyCase> {

@@ -217,10 +217,12 @@ private:
         return answer;
     }
 
+    // The board of the game being played: the tutorial's in the tutorial.
     std::string boardText() {
         if (!driver_) return "";
-        GameManager* game = Game::getInstance()->getGameManager();
-        return game ? game->getBoardManager().getDataString() : "";
+        eng::Scene* scene = drive::shownScene();
+        const auto numbers = drive::gameNumbers(scene, drive::sceneName(scene));
+        return numbers ? numbers->board : "";
     }
 
     // ---- Checks ----------------------------------------------------------------------------
