@@ -14,16 +14,18 @@ work=$(mktemp -d)
 echo "Working folder: $work"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 per=$((events / seeds))
+extra=$((events - per * seeds)) # the first seed plays what does not divide evenly
 start=$(date +%s)
 run_seed() {
-    local seed=$1 mode=()
+    local seed=$1 mode=() count=$per
     if ((seed % 2 == 0)); then mode=(--advanced); fi
-    "$build/qorvane-monkey" --data "$work/data$seed" --seed "$seed" --events "$per" "${mode[@]}" \
+    if ((seed == 1)); then count=$((per + extra)); fi
+    "$build/qorvane-monkey" --data "$work/data$seed" --seed "$seed" --events "$count" "${mode[@]}" \
         --trace "$work/trace$seed.txt" >"$work/result$seed.txt" 2>"$work/log$seed.txt" || true
 }
 export -f run_seed
-export build work per
+export build work per extra
 seq 1 "$seeds" | xargs -P 3 -I{} bash -c 'run_seed {}'
 cat "$work"/result*.txt
-echo "$((per * seeds)) events over $seeds seeds in $(($(date +%s) - start)) s"
+echo "$events events over $seeds seeds in $(($(date +%s) - start)) s"
 ! grep -q '^FAULT' "$work"/result*.txt
