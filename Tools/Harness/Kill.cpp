@@ -71,8 +71,10 @@ public:
 
     bool start(const std::string& tool, const std::vector<std::string>& args, const std::string& logPath) {
         int in[2], out[2];
-        if (pipe(in) != 0) return false;
-        if (pipe(out) != 0) {
+        // Close-on-exec: a second child must not hold this one's pipe ends, or closing ours would not end
+        // its input.
+        if (pipe2(in, O_CLOEXEC) != 0) return false;
+        if (pipe2(out, O_CLOEXEC) != 0) {
             close(in[0]);
             close(in[1]);
             return false;
