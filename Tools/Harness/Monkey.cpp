@@ -237,28 +237,8 @@ private:
         if (!game || !view || game->getGameStatus() != GameConstant::GAME_STATUS_PLAYING) return;
         if (!view->pendingRemovals().empty()) return;
         ++report_.boardChecks;
-        const BoardManager& board = game->getBoardManager();
-        for (int row = 0; row < GameConstant::BOARD_ROWS; ++row)
-            for (int col = 0; col < GameConstant::BOARD_COLS; ++col) {
-                const Piece* model = board.getPiece(row, col).get();
-                const PieceImage* image = view->getPieceImg(row, col);
-                const Piece* shown = image ? image->getPiece().get() : nullptr;
-                const bool same = model && shown ? model->isSamePiece(shown) : model == shown;
-                const std::string cell = "cell " + std::to_string(row) + "," + std::to_string(col);
-                if (!same) {
-                    fault("the board view shows " + pieceText(shown) + " on " + cell + " where the model holds " +
-                          pieceText(model));
-                    return;
-                }
-                if (!image) continue;
-                const eng::Vec2 at = image->position();
-                const eng::Vec2 centre = view->getGridPosition(row, col);
-                if (std::fabs(at.x - centre.x) > REST_TOLERANCE || std::fabs(at.y - centre.y) > REST_TOLERANCE) {
-                    fault("the image on " + cell + " rests at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-                          ") instead of its centre");
-                    return;
-                }
-            }
+        const std::string disagreement = boardViewDisagreement();
+        if (!disagreement.empty()) fault(disagreement);
     }
 
     // What a player would try, in turn, until the state changes: the lesson's hint, every visible
@@ -530,6 +510,31 @@ private:
 };
 
 } // namespace
+
+std::string boardViewDisagreement() {
+    GameManager* game = Game::getInstance() ? Game::getInstance()->getGameManager() : nullptr;
+    UIBoardNode* view = shownBoardView();
+    if (!game || !view) return "";
+    const BoardManager& board = game->getBoardManager();
+    for (int row = 0; row < GameConstant::BOARD_ROWS; ++row)
+        for (int col = 0; col < GameConstant::BOARD_COLS; ++col) {
+            const Piece* model = board.getPiece(row, col).get();
+            const PieceImage* image = view->getPieceImg(row, col);
+            const Piece* shown = image ? image->getPiece().get() : nullptr;
+            const bool same = model && shown ? model->isSamePiece(shown) : model == shown;
+            const std::string cell = "cell " + std::to_string(row) + "," + std::to_string(col);
+            if (!same)
+                return "the board view shows " + pieceText(shown) + " on " + cell + " where the model holds " +
+                       pieceText(model);
+            if (!image) continue;
+            const eng::Vec2 at = image->position();
+            const eng::Vec2 centre = view->getGridPosition(row, col);
+            if (std::fabs(at.x - centre.x) > REST_TOLERANCE || std::fabs(at.y - centre.y) > REST_TOLERANCE)
+                return "the image on " + cell + " rests at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                       ") instead of its centre";
+        }
+    return "";
+}
 
 MonkeyReport runMonkey(const MonkeyOptions& options, std::ostream* trace, const desktop::ApplicationMaker& make) {
     Monkey monkey(options, trace, make);

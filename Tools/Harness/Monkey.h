@@ -56,6 +56,12 @@ struct MonkeyReport {
 MonkeyReport runMonkey(const MonkeyOptions& options, std::ostream* trace = nullptr,
                        const desktop::ApplicationMaker& make = desktop::makeGameApplication);
 
+/// Where the game's board view, as it stands, disagrees with the board model: a cell whose image
+/// is missing, extra or of another piece, or an image away from its cell's centre; "" when they
+/// agree or no game board is shown. Meaningful at rest only, with no drag or combination under
+/// way.
+std::string boardViewDisagreement();
+
 /// The saved values that make an advanced player: the opening and tutorial seen, 50000 coins,
 /// and a game in progress on a crowded board with `steps` steps left.
 std::vector<std::string> advancedPlayerSets(int steps);
