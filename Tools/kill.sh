@@ -19,5 +19,5 @@ for seed in 11 12 13; do
 done
 wait
 cat "$work"/result*.txt
-echo "$((per * 3)) kills in $(($(date +%s) - start)) s"
+echo "$((per * 3)) kills asked for, in $(($(date +%s) - start)) s"
 ! grep -q '^FAULT' "$work"/result*.txt

@@ -314,9 +314,9 @@ private:
 
     rapidjson::Document state() {
         rapidjson::Document s = both("state");
-        record("  " + text(s, "scene") + " popup " + std::to_string(number(s, "popup")) + " status " +
-               std::to_string(number(s, "status")) + " steps " + std::to_string(number(s, "steps")) + " score " +
-               std::to_string(number(s, "score")));
+        record("  " + text(s, "scene") + " sheet '" + text(s, "sheet") + "' popup " +
+               std::to_string(number(s, "popup")) + " status " + std::to_string(number(s, "status")) + " steps " +
+               std::to_string(number(s, "steps")) + " score " + std::to_string(number(s, "score")));
         return s;
     }
 
@@ -342,9 +342,10 @@ private:
             const int popup = number(s, "popup");
             const std::string sheet = text(s, "sheet");
             if (scene == "game" && popup == -1 && sheet.empty() && number(s, "status") == 0) return true;
-            if (!sheet.empty())
-                both("press host.cancel");
-            else if (popup == LOADING_POPUP)
+            if (!sheet.empty()) {
+                // A sheet with one button has only the one that goes ahead.
+                if (!ok(both("press host.cancel"))) both("press host.ok");
+            } else if (popup == LOADING_POPUP)
                 ; // the game is on its way
             else if (popup != -1 && pressAny({"btn_confirm.png", "btn_popup_close.png", "btn_item_bar_close.png"}))
                 both("wait 14"); // a confirmed game loads for over 6 s, then its board drops in
