@@ -83,7 +83,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     return true;
 }
 
-int GameApplication::minutesToNextDay2100(int hour, int minute) { return (44 - hour) * 60 + (60 - minute); }
+int GameApplication::minutesToNextDay2100(int hour, int minute) {
+    return (44 - hour) * 60 + (60 - minute);
+}
 
 void GameApplication::applicationDidEnterBackground() {
     eng::Director::instance().stopAnimation();

@@ -62,11 +62,11 @@ void AudioManager::setBgm(bool on) {
     store().setBool("KEY_AUDIO_BGM", on);
 }
 
-void AudioManager::setSfx(bool on) {
+void AudioManager::setSfx(bool on, bool save) {
     if (on == sfx) return;
     sfx = on;
     if (!on) stopSfx(-1);
-    store().setBool("KEY_AUDIO_SFX", on);
+    if (save) store().setBool("KEY_AUDIO_SFX", on);
 }
 
 void AudioManager::setVolume(float value, bool save) {

@@ -22,7 +22,9 @@ public:
     bool getAudio() const { return audio; }
     void setBgm(bool on);
     bool getBgm() const { return bgm; }
-    void setSfx(bool on);
+    /// Switches the effects; `save` false leaves the stored switch alone, for a mute that must not
+    /// outlive the run (the one around a rewarded video).
+    void setSfx(bool on, bool save = true);
     bool getSfx() const { return sfx; }
 
     /// Volumes from 0 to 1. The master volume also sets both others.

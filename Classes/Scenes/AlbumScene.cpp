@@ -41,7 +41,9 @@ std::shared_ptr<AlbumScene> AlbumScene::create() {
     return layer;
 }
 
-AlbumScene::AlbumScene() { setName("album"); }
+AlbumScene::AlbumScene() {
+    setName("album");
+}
 
 AlbumScene::~AlbumScene() = default;
 
@@ -142,9 +144,13 @@ void AlbumScene::onEnter() {
     game->setParentNode(this);
 }
 
-void AlbumScene::onEnterTransitionDidFinish() { eng::Layer::onEnterTransitionDidFinish(); }
+void AlbumScene::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+}
 
-void AlbumScene::onExit() { eng::Layer::onExit(); }
+void AlbumScene::onExit() {
+    eng::Layer::onExit();
+}
 
 void AlbumScene::onExitTransitionDidStart() {
     game->setParentNode(nullptr);
@@ -158,7 +164,9 @@ void AlbumScene::update(float dt) {
     gameManager->update(dt);
 }
 
-void AlbumScene::playButtonSound() { AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false); }
+void AlbumScene::playButtonSound() {
+    AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false);
+}
 
 void AlbumScene::homeBtnCallback(eng::Node*) {
     playButtonSound();
@@ -222,10 +230,10 @@ void AlbumScene::playMoveUIAnimation(bool in) {
     blocker->stopAllActions();
     blocker->setVisible(true);
     std::weak_ptr<eng::PageView> view = pageView;
-    blocker->runAction(eng::Sequence::create(eng::DelayTime::create(SLIDE_BLOCK), eng::Hide::create(),
-                                             eng::CallFunc::create([view] {
-                                                 if (auto v = view.lock()) v->setTouchEnabled(true);
-                                             })));
+    blocker->runAction(
+        eng::Sequence::create(eng::DelayTime::create(SLIDE_BLOCK), eng::Hide::create(), eng::CallFunc::create([view] {
+                                  if (auto v = view.lock()) v->setTouchEnabled(true);
+                              })));
     auto slide = [](eng::Vec2 to) { return eng::EaseExponentialOut(eng::MoveTo::create(SLIDE_TIME, to)); };
     if (in) {
         topBar->runAction(slide(Game::SCREEN_CENTER + eng::Vec2(0, 410)));

@@ -52,6 +52,13 @@ public:
     // For the scripted-play tool and tests.
     eng::PageView* getPageView() const { return pageView.get(); }
     GameConstant::PieceColor getCurrentColor() const { return currentColor; }
+    UIAlbumAlienInformNode* getPage(int colour) const { return pages.at(static_cast<size_t>(colour)).get(); }
+    eng::Label* getColourName(int colour) const { return colourNames.at(static_cast<size_t>(colour)).get(); }
+    eng::Button* getPrevBtn() const { return prevBtn.get(); }
+    eng::Button* getNextBtn() const { return nextBtn.get(); }
+    eng::Button* getBlocker() const { return blocker.get(); }
+    eng::Node* getTopBar() const { return topBar.get(); }
+    eng::Node* getBottomBar() const { return bottomBar.get(); }
 
 private:
     void playButtonSound();

@@ -21,7 +21,9 @@ constexpr float TOUCH_RETURN_DELAY = 1.0f;
 // Seconds into the exit before the next scene takes over.
 constexpr float EXIT_HAND_OFF = 1.0f;
 
-float distance(eng::Vec2 a, eng::Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+float distance(eng::Vec2 a, eng::Vec2 b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 } // namespace
 
@@ -58,8 +60,8 @@ void BoardStage::playStartAnimation(eng::Widget& topBar, std::function<void()> b
             grid->setPosition(target.x, top + grid->contentSize().height);
             layer->addChild(grid, GRID_Z);
             const float wait = static_cast<float>(r * GRID_COLS + c) * GRID_DROP_STEP;
-            grid->runAction(eng::Sequence::create(eng::DelayTime::create(wait),
-                                                  eng::EaseExponentialOut(eng::MoveTo::create(GRID_DROP_TIME, target))));
+            grid->runAction(eng::Sequence::create(
+                eng::DelayTime::create(wait), eng::EaseExponentialOut(eng::MoveTo::create(GRID_DROP_TIME, target))));
             grid->runAction(eng::Sequence::create(eng::DelayTime::create(arrival), eng::RemoveSelf::create()));
         }
     }
@@ -73,16 +75,17 @@ void BoardStage::playStartAnimation(eng::Widget& topBar, std::function<void()> b
     std::weak_ptr<eng::Node> bar = topBar.self();
     std::weak_ptr<eng::Node> cover = touchCover->self();
     Board shown = board;
-    layer->runAction(eng::Sequence::create(
-        eng::DelayTime::create(arrival), eng::CallFunc::create([shown, boardShown] {
-            shown.setVisible(true);
-            if (boardShown) boardShown();
-            shown.showPiecesScale();
-        }),
-        eng::DelayTime::create(TOUCH_RETURN_DELAY), eng::CallFunc::create([bar, cover] {
-            if (auto b = std::dynamic_pointer_cast<eng::Widget>(bar.lock())) b->setTouchEnabled(true);
-            if (auto c = cover.lock()) c->setVisible(false);
-        })));
+    layer->runAction(eng::Sequence::create(eng::DelayTime::create(arrival), eng::CallFunc::create([shown, boardShown] {
+                                               shown.setVisible(true);
+                                               if (boardShown) boardShown();
+                                               shown.showPiecesScale();
+                                           }),
+                                           eng::DelayTime::create(TOUCH_RETURN_DELAY),
+                                           eng::CallFunc::create([bar, cover] {
+                                               if (auto b = std::dynamic_pointer_cast<eng::Widget>(bar.lock()))
+                                                   b->setTouchEnabled(true);
+                                               if (auto c = cover.lock()) c->setVisible(false);
+                                           })));
 }
 
 void BoardStage::playExitAnimation(eng::Widget& topBar, std::function<void()> whenGone) {
@@ -101,8 +104,7 @@ void BoardStage::playExitAnimation(eng::Widget& topBar, std::function<void()> wh
 
     topBar.setTouchEnabled(false);
     topBar.runAction(eng::EaseExponentialOut(eng::MoveTo::create(GRID_DROP_TIME, barHidden)));
-    grid->runAction(
-        eng::EaseExponentialOut(eng::MoveTo::create(GRID_DROP_TIME, eng::Vec2(0, -Game::SCREEN_SIZE.y))));
+    grid->runAction(eng::EaseExponentialOut(eng::MoveTo::create(GRID_DROP_TIME, eng::Vec2(0, -Game::SCREEN_SIZE.y))));
     layer->runAction(
         eng::Sequence::create(eng::DelayTime::create(EXIT_HAND_OFF), eng::CallFunc::create(std::move(whenGone))));
 }
@@ -117,12 +119,12 @@ void BoardStage::playMoveMenuAnimation(eng::Widget& bar, bool show, float delay,
     }
     bar.setPosition(barHidden);
     std::weak_ptr<eng::Node> weak = bar.self();
-    bar.runAction(eng::Sequence::create(
-        eng::DelayTime::create(delay), eng::Show::create(),
-        eng::EaseExponentialOut(eng::MoveTo::create(BAR_SLIDE_TIME, barShown)), eng::CallFunc::create([weak, arrived] {
-            auto b = std::dynamic_pointer_cast<eng::Widget>(weak.lock());
-            if (!b) return;
-            b->setTouchEnabled(true);
-            if (arrived) arrived();
-        })));
+    bar.runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::Show::create(),
+                                        eng::EaseExponentialOut(eng::MoveTo::create(BAR_SLIDE_TIME, barShown)),
+                                        eng::CallFunc::create([weak, arrived] {
+                                            auto b = std::dynamic_pointer_cast<eng::Widget>(weak.lock());
+                                            if (!b) return;
+                                            b->setTouchEnabled(true);
+                                            if (arrived) arrived();
+                                        })));
 }

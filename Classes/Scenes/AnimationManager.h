@@ -55,8 +55,9 @@ public:
     /// The board hides, a copy of the grid falls away and the top bar leaves; after 1 s
     /// `whenGone` runs (the next scene).
     void playExitAnimation(eng::Widget& topBar, std::function<void()> whenGone);
-    /// Slides a bar (a widget whose touch switch blocks its own buttons) out (`show` false) or in after `delay` s; its touch is off during the slide
-    /// and on again once it has come in, when `arrived` runs.
+    /// Slides a bar (a widget whose touch switch blocks its own buttons) out (`show` false) or in
+    /// after `delay` s; its touch is off during the slide and on again once it has come in, when
+    /// `arrived` runs.
     void playMoveMenuAnimation(eng::Widget& bar, bool show, float delay, std::function<void()> arrived = {});
 
 private:

@@ -64,7 +64,9 @@ std::shared_ptr<GameScene> GameScene::create() {
     return layer;
 }
 
-GameScene::GameScene() { setName("game"); }
+GameScene::GameScene() {
+    setName("game");
+}
 
 GameScene::~GameScene() = default;
 
@@ -146,8 +148,15 @@ bool GameScene::init() {
 
 void GameScene::setup(bool continueSaved, bool dropIn) {
     const eng::Vec2 boardCenter = Game::SCREEN_CENTER - eng::Vec2(0, BOARD_CENTER_DROP);
-    gameManager->addBoardToNode(
-        this, boardCenter, [this] { changeGameStatusCallback(nullptr); }, [this] { stepPopupNoticeCallback(nullptr); });
+    // The game outlives this scene: a status change after the scene has gone reaches no one.
+    std::weak_ptr<eng::Node> weak = self();
+    const auto call = [weak](void (GameScene::*handler)(eng::Node*)) {
+        return [weak, handler] {
+            if (auto layer = std::static_pointer_cast<GameScene>(weak.lock())) ((*layer).*handler)(nullptr);
+        };
+    };
+    gameManager->addBoardToNode(this, boardCenter, call(&GameScene::changeGameStatusCallback),
+                                call(&GameScene::stepPopupNoticeCallback));
     gameManager->startGame(continueSaved);
     topBar->refresh();
     topBar->setScore(gameManager->getScore());
@@ -164,9 +173,14 @@ void GameScene::setup(bool continueSaved, bool dropIn) {
         playStartAnimation();
     else
         gameManager->showPiecesScaleAnimation();
+    // A game resumed during its final scoring goes on scoring: nothing may move its pieces or
+    // buy steps meanwhile. The result popup lifts the cover.
+    if (gameManager->getGameStatus() == GameConstant::GAME_STATUS_ENDING) dimCover->setVisible(true);
 }
 
-void GameScene::playStartAnimation() { stage->playStartAnimation(*topBar); }
+void GameScene::playStartAnimation() {
+    stage->playStartAnimation(*topBar);
+}
 
 void GameScene::playExitAnimation() {
     stage->playExitAnimation(*topBar, [] { eng::Director::instance().replaceScene(TitleScene::scene()); });
@@ -213,9 +227,13 @@ void GameScene::onEnter() {
     }
 }
 
-void GameScene::onEnterTransitionDidFinish() { eng::Layer::onEnterTransitionDidFinish(); }
+void GameScene::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+}
 
-void GameScene::onExit() { eng::Layer::onExit(); }
+void GameScene::onExit() {
+    eng::Layer::onExit();
+}
 
 void GameScene::onExitTransitionDidStart() {
     // The panel stays while the ending story is pushed over this scene: it is shown again after.
@@ -231,4 +249,6 @@ void GameScene::runLater(eng::Node* node, float delay, std::function<void()> cal
     node->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create(std::move(callback))));
 }
 
-void GameScene::playButtonSound() { AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false); }
+void GameScene::playButtonSound() {
+    AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false);
+}

@@ -48,18 +48,29 @@ public:
     /// Places the board, starts or resumes the game and plays the entry.
     void setup(bool continueSaved, bool dropIn);
 
+    /// The grid drops in cell by cell and the top bar follows; the board shows at 4.4 s and the
+    /// scene takes touches from 5.4 s.
     void playStartAnimation();
     /// The board and the top bar leave; 1 s later the title replaces this scene.
     void playExitAnimation();
+    /// Slides the top bar, the item bar or the bonus panel in (`show`) or out after `delay` s.
     void playMoveMenuAnimation(eng::Widget* layout, bool show, float delay);
 
+    /// Ads, shared background, free-coin timer and top bar counters; the level bar; the counters
+    /// during final scoring; the world ranking on the result.
     void update(float dt) override;
+    /// In-game music, the shared background and the video events come to this scene; back from
+    /// the ending story a white screen fades out.
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    /// The shared background and the video events leave; a drag in progress is put back; the
+    /// per-frame update stops.
     void onExitTransitionDidStart() override;
 
-    // Touches (GameSceneTouch.cpp).
+    // Touches (GameSceneTouch.cpp). A touch on a piece drags it on the board, one from the item
+    // bar drags that item; while one finger drags, every other touch is ignored, buttons included.
+    // A cancelled touch puts the piece back and drops the item, at no cost.
     bool onTouchBegan(const eng::Touch& touch) override;
     void onTouchMoved(const eng::Touch& touch) override;
     void onTouchEnded(const eng::Touch& touch) override;
@@ -105,10 +116,30 @@ public:
     void showPlayerLevelup();
     void showEndingScene();
 
-    // For the scripted-play tool and tests.
+    // For the scripted-play tool and tests: the scene's parts, owned by the scene.
     UIDialogNode* getMainDialog() const { return mainDialog.get(); }
     UIDialogNode* getNoticeDialog() const { return noticeDialog.get(); }
     bool isMarkingBlocks() const { return markingBlocks; }
+    int getMarkedCount() const { return markedCount; }
+    UIMenuInGameNode* getTopBar() const { return topBar.get(); }
+    UIMenuItemNode* getItemBar() const { return itemBar.get(); }
+    UIIAPNode* getShopPanel() const { return shopPanel.get(); }
+    UIPlayerLevelUpNode* getLevelUpPanel() const { return levelUpPanel.get(); }
+    eng::Layout* getBonusPanel() const { return bonusPanel.get(); }
+    eng::Button* getBonusConfirmBtn() const { return bonusConfirmBtn.get(); }
+    eng::Label* getRemainingMarksLabel() const { return remainingMarksLabel.get(); }
+    eng::Label* getResultCoinLabel() const { return resultCoinLabel.get(); }
+    eng::Label* getRankingLabel() const { return rankingLabel.get(); }
+    eng::Button* getDoubleCoinsBtn() const { return doubleCoinsBtn.get(); }
+    eng::Button* getTouchCover() const { return touchCover.get(); }
+    eng::Button* getDimCover() const { return dimCover.get(); }
+    eng::Button* getWhiteCover() const { return whiteCover.get(); }
+    eng::Button* getBlackCover() const { return blackCover.get(); }
+    eng::Armature* getEffectArmature() const { return effectArmature.get(); }
+    eng::Armature* getTargetMark() const { return targetMark.get(); }
+    PieceImage* getDragImage() const { return dragImage.get(); }
+    const std::vector<std::shared_ptr<eng::Armature>>& getBlockMarks() const { return blockMarks; }
+    bool isEndingPushed() const { return endingPushed; }
 
 private:
     /// The title, after the exit; from a finished game the strip banner comes back.

@@ -42,9 +42,13 @@ constexpr int MAX_PLAYER_LEVEL = 10;
 constexpr const char* COMBINE_SOUND = "sounds/sfx/combine_success_normal.mp3";
 const eng::Color3B RESULT_GOLD{255, 190, 64};
 
-bool isJapanese() { return eng::Application::instance()->languageCode() == eng::Language::Japanese; }
+bool isJapanese() {
+    return eng::Application::instance()->languageCode() == eng::Language::Japanese;
+}
 
-std::string localMovement(const char* name) { return isJapanese() ? std::string(name) + "_jp" : name; }
+std::string localMovement(const char* name) {
+    return isJapanese() ? std::string(name) + "_jp" : name;
+}
 
 std::string number(const char* format, int value) {
     char text[32];
@@ -74,16 +78,17 @@ void GameScene::changeGameStatusCallback(eng::Node*) {
     }
 }
 
-void GameScene::stepPopupNoticeCallback(eng::Node*) { showStepNotice(); }
+void GameScene::stepPopupNoticeCallback(eng::Node*) {
+    showStepNotice();
+}
 
 void GameScene::showStepNotice() {
     eng::Armature* effect = effectArmature.get();
     const std::string movement = localMovement("popup_20_step");
-    effect->runAction(eng::Sequence::create(eng::DelayTime::create(NOTICE_DELAY),
-                                            eng::CallFunc::create([effect, movement] {
-                                                effect->getAnimation()->play(movement);
-                                            }),
-                                            eng::DelayTime::create(NOTICE_HOLD)));
+    effect->runAction(
+        eng::Sequence::create(eng::DelayTime::create(NOTICE_DELAY),
+                              eng::CallFunc::create([effect, movement] { effect->getAnimation()->play(movement); }),
+                              eng::DelayTime::create(NOTICE_HOLD)));
 }
 
 void GameScene::showBounsStep() {
@@ -91,15 +96,15 @@ void GameScene::showBounsStep() {
     if (itemBar->position() == stage->getBarShownPosition()) menuItemCloseBtnCallback(nullptr);
     eng::Armature* effect = effectArmature.get();
     const std::string movement = localMovement("popup_nostep");
-    effect->runAction(eng::Sequence::create(
-        eng::DelayTime::create(NOTICE_DELAY),
-        eng::CallFunc::create([effect, movement] { effect->getAnimation()->play(movement); }),
-        eng::DelayTime::create(NOTICE_HOLD), eng::CallFunc::create([this] {
-            if (gameManager->canShowBonus())
-                showBounsVideoPage();
-            else
-                gameManager->endGame();
-        })));
+    effect->runAction(
+        eng::Sequence::create(eng::DelayTime::create(NOTICE_DELAY),
+                              eng::CallFunc::create([effect, movement] { effect->getAnimation()->play(movement); }),
+                              eng::DelayTime::create(NOTICE_HOLD), eng::CallFunc::create([this] {
+                                  if (gameManager->canShowBonus())
+                                      showBounsVideoPage();
+                                  else
+                                      gameManager->endGame();
+                              })));
 }
 
 void GameScene::showBounsVideoPage() {
@@ -134,10 +139,10 @@ void GameScene::setupBounsNode() {
     bonusPanel->addChild(bonusConfirmBtn, PANEL_ITEM_Z);
 
     const bool japanese = isJapanese();
-    bonusHintLabel = eng::Label::createWithTTF(
-        LocalizationManager::getInstance()->getString("IN_GAME_BONUS_SELECT_BLOCK_TXT", ""),
-        japanese ? "fonts/logotypejp_mp_m.ttf" : "fonts/AGENCYR.TTF", japanese ? 20 : 22, {}, eng::TextHAlign::Center,
-        eng::TextVAlign::Center);
+    bonusHintLabel =
+        eng::Label::createWithTTF(LocalizationManager::getInstance()->getString("IN_GAME_BONUS_SELECT_BLOCK_TXT", ""),
+                                  japanese ? "fonts/logotypejp_mp_m.ttf" : "fonts/AGENCYR.TTF", japanese ? 20 : 22, {},
+                                  eng::TextHAlign::Center, eng::TextVAlign::Center);
     bonusHintLabel->setLineHeight(18);
     bonusHintLabel->setColor({211, 211, 211});
     const float offset = japanese ? 0 : 8;
@@ -238,8 +243,8 @@ void GameScene::showFinalScore() {
     gameManager->updateRanking();
     game->retrieveRanking("qorvane_highest_score");
 
-    auto scoreLabel = ttf(Game::getNumToCommaString(static_cast<uint64_t>(score), 3, ","), "fonts/Neoterique.ttf", 55,
-                          RESULT_GOLD);
+    auto scoreLabel =
+        ttf(Game::getNumToCommaString(static_cast<uint64_t>(score), 3, ","), "fonts/Neoterique.ttf", 55, RESULT_GOLD);
     scoreLabel->setPosition(0, 45);
     content->addChild(scoreLabel);
 
@@ -267,9 +272,8 @@ void GameScene::showFinalScore() {
         doubleCoinsBtn->addClickEventListener([this](eng::Node* sender) { videoBtnCallback(sender); });
         doubleCoinsBtn->setPosition(resultCoinLabel->position() +
                                     eng::Vec2(resultCoinLabel->contentSize().width + 55, 30));
-        doubleCoinsBtn->runAction(eng::RepeatForever::create(
-            eng::Sequence::create(eng::ScaleTo::create(0.5f, 1.3f), eng::ScaleTo::create(0.5f, 1.0f),
-                                  eng::DelayTime::create(1.0f))));
+        doubleCoinsBtn->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::ScaleTo::create(0.5f, 1.3f), eng::ScaleTo::create(0.5f, 1.0f), eng::DelayTime::create(1.0f))));
         content->addChild(doubleCoinsBtn);
     }
 

@@ -254,9 +254,13 @@ void GameScene::videoBtnCallback(eng::Node*) {
     SceneCommerce::startRewardedVideo();
 }
 
-void GameScene::onAdsVideoReady() { eng::logf("Ads Video Ready."); }
+void GameScene::onAdsVideoReady() {
+    eng::logf("Ads Video Ready.");
+}
 
-void GameScene::onAdsVideoStarted() { SceneCommerce::onVideoStarted(); }
+void GameScene::onAdsVideoStarted() {
+    SceneCommerce::onVideoStarted();
+}
 
 void GameScene::onAdsVideoReward() {
     eng::logf("Ads Video Completed.");
@@ -288,4 +292,6 @@ void GameScene::onAdsVideoClosed() {
     }
 }
 
-void GameScene::onAdsVideoFailed() { SceneCommerce::onVideoFailed(); }
+void GameScene::onAdsVideoFailed() {
+    SceneCommerce::onVideoFailed();
+}

@@ -20,14 +20,18 @@ constexpr const char* PICK_UP_SOUND = "sounds/sfx/pick_up.mp3";
 constexpr const char* PUT_DOWN_SOUND = "sounds/sfx/put_down.mp3";
 constexpr const char* COMBINE_SOUND = "sounds/sfx/combine_success_normal.mp3";
 
-void playSfx(const char* file) { AudioManager::getInstance()->playSfx(file, false); }
+void playSfx(const char* file) {
+    AudioManager::getInstance()->playSfx(file, false);
+}
 
 } // namespace
 
 bool GameScene::onTouchBegan(const eng::Touch& touch) {
     if (activeTouch) return false;
     const eng::Vec2 point = touch.location;
-    if (gameManager->getGameStatus() == GameConstant::GAME_STATUS_OVER) return false;
+    const GameConstant::GameStatus status = gameManager->getGameStatus();
+    // Nothing moves once the board is being scored or the game is over.
+    if (status == GameConstant::GAME_STATUS_OVER || status == GameConstant::GAME_STATUS_ENDING) return false;
     if (markingBlocks) {
         markBlock(point);
         return false;

@@ -7,6 +7,7 @@
 #include "Engine/Text/Label.h"
 #include "Game.h"
 #include "GameEngine/DataManager.h"
+#include "Scenes/TutorialScene.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ std::vector<Step> openingSteps() {
 }
 
 /// The scene that follows the opening on the first run: the tutorial, told that it follows the
-/// opening. Null while the game has no tutorial scene; the opening then stays on its cover.
+/// opening, so that it comes in through the opening's white.
 std::shared_ptr<eng::Scene> sceneAfterFirstOpening() {
-    return nullptr;
+    return TutorialScene::scene(true);
 }
 
 } // namespace
@@ -90,5 +91,5 @@ void OpeningScene::finishOpening() {
         return;
     }
     data.saveData(KEY_IS_SHOWN_OPENING, true, true);
-    if (auto next = sceneAfterFirstOpening()) eng::Director::instance().replaceScene(next);
+    eng::Director::instance().replaceScene(sceneAfterFirstOpening());
 }

@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string text(const char* key) { return LocalizationManager::getInstance()->getString(key, ""); }
+std::string text(const char* key) {
+    return LocalizationManager::getInstance()->getString(key, "");
+}
 
 void showOverlay(eng::Node* scene, SceneCommerce::DoneCallback done) {
     Game::getInstance()->getIAPNode()->show(scene, std::move(done));
@@ -21,7 +23,7 @@ void showOverlay(eng::Node* scene, SceneCommerce::DoneCallback done) {
 void restoreAudio() {
     AudioManager* audio = AudioManager::getInstance();
     audio->resumeAll(true);
-    audio->setSfx(true);
+    audio->setSfx(true, false);
     Game::getInstance()->setIsPurchaseOrVideoActive(false);
 }
 
@@ -57,7 +59,8 @@ bool startRewardedVideo() {
     }
     AudioManager* audio = AudioManager::getInstance();
     audio->stopAll();
-    audio->setSfx(false);
+    // Not saved: a run that ends during the video starts the next one with its effects.
+    audio->setSfx(false, false);
     Game::getInstance()->setIsPurchaseOrVideoActive(true);
     if (eng::Application::instance()->languageCode() == eng::Language::Japanese)
         ads->showVideoAdfurikun();

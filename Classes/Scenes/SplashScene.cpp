@@ -34,8 +34,8 @@ bool SplashScene::init() {
     setName("splash");
 
     const bool japanese = eng::Application::instance()->languageCode() == eng::Language::Japanese;
-    const char* const atlases[] = {japanese ? "ui_txt_jp" : "ui_txt_en", "ui_bg", "ui_main", "ui_ingame",
-                                   "ui_encyclopedia", "ui_iap"};
+    const char* const atlases[] = {
+        japanese ? "ui_txt_jp" : "ui_txt_en", "ui_bg", "ui_main", "ui_ingame", "ui_encyclopedia", "ui_iap"};
     for (const char* name : atlases) {
         const std::string base = std::string("artworks/UI/plist/") + name;
         eng::TextureCache::instance().load(base + ".pvr.ccz");
@@ -57,7 +57,8 @@ bool SplashScene::init() {
     splash->setPosition(Game::SCREEN_CENTER);
     addChild(splash);
 
-    runAction(eng::Sequence::create(eng::DelayTime::create(SHOW_TIME), eng::CallFunc::create([this] { gotoMainPage(); })));
+    runAction(
+        eng::Sequence::create(eng::DelayTime::create(SHOW_TIME), eng::CallFunc::create([this] { gotoMainPage(); })));
 
     Game* game = Game::getInstance();
     game->setupUIClassObject();

@@ -8,6 +8,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Text/Label.h"
 #include "Game.h"
+#include "GameEngine/Ads/AdsManager.h"
 #include "GameEngine/AudioManager.h"
 #include "GameEngine/LocalizationManager.h"
 #include "Rules/GameManager.h"
@@ -75,6 +76,7 @@ void StoryLayer::initStory(const std::string& linesKey, std::vector<std::string>
     for (const std::string& atlas : atlases_)
         eng::SpriteFrameCache::instance().addAtlas(atlas);
     AudioManager::getInstance()->playBgm(STORY_MUSIC, true);
+    adsManager = AdsManager::getInstance();
     game = Game::getInstance();
     gameManager = game->getGameManager();
     nextLine_ = 0;
@@ -173,6 +175,7 @@ void StoryLayer::onCue(int cue, eng::Node* node) {
 }
 
 void StoryLayer::endStory() {
+    game->showAdsBanner();
     releaseAtlases();
 }
 
@@ -183,13 +186,22 @@ void StoryLayer::releaseAtlases() {
         eng::SpriteFrameCache::instance().removeAtlas(atlas);
 }
 
+void StoryLayer::onEnter() {
+    eng::Layer::onEnter();
+    adsManager->hideBanner();
+    game->setParentNode(this);
+}
+
 void StoryLayer::onExitTransitionDidStart() {
+    game->setParentNode(nullptr);
     unscheduleAllCallbacks();
     eng::Layer::onExitTransitionDidStart();
 }
 
 void StoryLayer::update(float dt) {
-    if (gameManager) gameManager->update(dt);
+    adsManager->update(dt, this);
+    game->update(dt);
+    gameManager->update(dt);
 }
 
 } // namespace story

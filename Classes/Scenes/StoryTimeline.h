@@ -22,6 +22,7 @@ class Label;
 class Sprite;
 class Armature;
 } // namespace eng
+class AdsManager;
 class Game;
 class GameManager;
 
@@ -105,9 +106,10 @@ constexpr const char* STORY_MUSIC = "sounds/bgm/menu_loop.mp3";
 
 /// The layer that a story scene derives from. It holds the story's elements by number (the
 /// numbers its table uses), shows the lines of its string array one after another, loads its
-/// atlases and releases them when the story ends, and forwards the frame update to the game in
-/// progress. Nothing in a story reacts to touches, and the back
-/// key does nothing.
+/// atlases and releases them when the story ends, hides the banner while it shows, keeps the
+/// shared background beneath its backdrop and forwards the frame update to the ads hub, the
+/// facade and the game in progress. Nothing in a story reacts to touches, and the back key does
+/// nothing.
 class StoryLayer : public eng::Layer {
 public:
     /// The cues that every story's table may use; a scene numbers its own from CUE_SCENE on.
@@ -130,9 +132,12 @@ public:
     /// True once the story's atlases have been released.
     bool atlasesReleased() const { return released_; }
 
-    /// The layer's scheduled callbacks stop; its actions play on until the scene goes.
+    /// The banner hides and the shared background joins the story beneath its backdrop.
+    void onEnter() override;
+    /// The shared background leaves and the layer's scheduled callbacks stop; its actions play on
+    /// until the scene goes.
     void onExitTransitionDidStart() override;
-    /// Forwards the frame's seconds to the game in progress.
+    /// Forwards the frame's seconds to the ads hub, the facade and the game in progress.
     void update(float dt) override;
 
 protected:
@@ -183,10 +188,11 @@ protected:
     void playTimeline(const std::vector<Step>& steps);
     /// Runs a cue of the table; the scenes handle theirs and pass the shared ones on.
     virtual void onCue(int cue, eng::Node* element);
-    /// The end of the story: the atlases are released. The sprites on screen keep their frames
-    /// until the scene goes.
+    /// The end of the story: the banner returns and the atlases are released. The sprites on
+    /// screen keep their frames until the scene goes.
     void endStory();
 
+    AdsManager* adsManager = nullptr;
     Game* game = nullptr;
     GameManager* gameManager = nullptr;
 

@@ -20,7 +20,7 @@
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Scene/Director.h"
 
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -30,17 +30,12 @@ constexpr int DIALOG_Z = 2050;
 constexpr int NOTICE_Z = 3050;
 constexpr int COVER_Z = 6000;
 constexpr int FREE_COIN_HIT_Z = 3000;
-// Every slide of the title's menu and panels takes this long, with an exponential ease-out.
-constexpr float SLIDE_TIME = 3.0f;
-// Seconds a slide blocks touches, and seconds after a press before a scene change or a panel moves.
-constexpr float SLIDE_BLOCK = 1.0f;
 constexpr float POPUP_FOLLOW_UP = 0.4f;
 // The loading page: shown this long, then the menu leaves and the game follows.
 constexpr float LOADING_TIME = 6.2f;
 constexpr float SPINNER_HALF_TURN = 0.5f;
 constexpr float WHITE_FADE_TIME = 0.5f;
 constexpr float BUTTON_GAP = 8;
-constexpr const char* MENU_MUSIC = "sounds/bgm/menu_loop.mp3";
 const eng::Color3B COIN_GOLD{255, 190, 64};
 
 std::shared_ptr<eng::Button> fullScreenCover(const char* file, uint8_t opacity) {
@@ -60,12 +55,6 @@ std::shared_ptr<eng::Button> menuButton(const char* normal, const char* pressed,
     return button;
 }
 
-std::string decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
-}
-
 } // namespace
 
 std::shared_ptr<eng::Scene> TitleScene::scene() {
@@ -80,7 +69,9 @@ std::shared_ptr<TitleScene> TitleScene::create() {
     return layer;
 }
 
-TitleScene::TitleScene() { setName("title"); }
+TitleScene::TitleScene() {
+    setName("title");
+}
 
 TitleScene::~TitleScene() = default;
 
@@ -129,6 +120,7 @@ bool TitleScene::init() {
     addChild(titleArmature, MENU_Z);
 
     menu = eng::Node::create();
+    menu->setName("menu");
     menu->setPosition(0, -Game::SCREEN_SIZE.y);
     addChild(menu, MENU_Z);
 
@@ -140,35 +132,40 @@ bool TitleScene::init() {
     caption->setPosition(rankingFrame->position() - eng::Vec2(frameHalf, 0));
     menu->addChild(caption, MENU_LABEL_Z);
     rankingLabel = UIHelper::label("???", "fonts/Neoterique.ttf", 20, {255, 255, 255}, {1, 0.5f});
+    rankingLabel->setName("ranking");
     rankingLabel->setPosition(rankingFrame->position() + eng::Vec2(frameHalf, 0));
     menu->addChild(rankingLabel, MENU_LABEL_Z);
 
-    auto play = menuButton("btn_play_large.png", "btn_play_large_press.png", {0.5f, 0.5f},
-                           call(&TitleScene::playBtnCallback));
+    auto play =
+        menuButton("btn_play_large.png", "btn_play_large_press.png", {0.5f, 0.5f}, call(&TitleScene::playBtnCallback));
+    play->setName("play");
     play->setPosition(Game::SCREEN_CENTER.x, Game::SCREEN_CENTER.y - 45);
     menu->addChild(play, MENU_Z);
     const eng::Size playSize = play->contentSize();
 
     auto leaderboard = menuButton("btn_leaderboard.png", "btn_leaderboard_press.png", {0, 1},
                                   call(&TitleScene::leaderboardBtnCallback));
+    leaderboard->setName("leaderboard");
     leaderboard->setPosition(play->position() - eng::Vec2(playSize.width / 2, playSize.height / 2) -
                              eng::Vec2(0, BUTTON_GAP));
     menu->addChild(leaderboard, MENU_Z);
 
     const bool audioOn = AudioManager::getInstance()->getAudio();
-    soundOnBtn =
-        menuButton("btn_sound_on.png", "btn_sound_on_press.png", {1, 1}, call(&TitleScene::soundBtnCallback));
+    soundOnBtn = menuButton("btn_sound_on.png", "btn_sound_on_press.png", {1, 1}, call(&TitleScene::soundBtnCallback));
+    soundOnBtn->setName("sound_on");
     soundOnBtn->setPosition(play->position().x + playSize.width / 2, leaderboard->position().y);
     soundOnBtn->setVisible(audioOn);
     menu->addChild(soundOnBtn, MENU_Z);
     soundOffBtn =
         menuButton("btn_sound_off.png", "btn_sound_off_press.png", {1, 1}, call(&TitleScene::soundBtnCallback));
+    soundOffBtn->setName("sound_off");
     soundOffBtn->setPosition(soundOnBtn->position());
     soundOffBtn->setVisible(!audioOn);
     menu->addChild(soundOffBtn, MENU_Z);
 
-    auto album = menuButton("btn_collection.png", "btn_collection_press.png", {0, 1},
-                            call(&TitleScene::albumBtnCallback));
+    auto album =
+        menuButton("btn_collection.png", "btn_collection_press.png", {0, 1}, call(&TitleScene::albumBtnCallback));
+    album->setName("album");
     album->setPosition(leaderboard->position() - eng::Vec2(0, leaderboard->contentSize().height + BUTTON_GAP));
     menu->addChild(album, MENU_Z);
     if (gameManager->hasNewAlien()) {
@@ -178,18 +175,22 @@ bool TitleScene::init() {
     }
 
     auto help = menuButton("btn_help.png", "btn_help_press.png", {1, 1}, call(&TitleScene::helpBtnCallback));
+    help->setName("help");
     help->setPosition(soundOnBtn->position() - eng::Vec2(0, soundOnBtn->contentSize().height + BUTTON_GAP));
     menu->addChild(help, MENU_Z);
 
     auto shop = menuButton("btn_shop.png", "btn_shop_press.png", {0, 1}, call(&TitleScene::shopBtnCallback));
+    shop->setName("shop");
     shop->setPosition(album->position() - eng::Vec2(0, album->contentSize().height + BUTTON_GAP));
     menu->addChild(shop, MENU_Z);
 
     levelBar = PlayerLevelBarImage::create(call(&TitleScene::openPlayerLevelBtnCallback));
+    levelBar->setName("level_bar");
     levelBar->setPosition(shop->position() + eng::Vec2(280, -90));
     menu->addChild(levelBar, MENU_Z);
 
     auto coinFrame = eng::Sprite::createWithSpriteFrameName("frame_coins.png");
+    coinFrame->setName("coin_frame");
     coinFrame->setAnchorPoint({0, 0});
     coinFrame->setPosition(shop->position() + eng::Vec2(-200, -125));
     menu->addChild(coinFrame, MENU_Z);
@@ -200,7 +201,9 @@ bool TitleScene::init() {
     }
 
     const eng::Size coinSize = coinFrame->contentSize();
-    coinLabel = UIHelper::label(decimal(gameManager->getCoin()), "fonts/Neoterique.ttf", 35, COIN_GOLD, {1, 0.5f});
+    coinLabel =
+        UIHelper::label(std::to_string(gameManager->getCoin()), "fonts/Neoterique.ttf", 35, COIN_GOLD, {1, 0.5f});
+    coinLabel->setName("coins");
     coinLabel->setPosition(coinFrame->position() + eng::Vec2(coinSize.width - 20, coinSize.height / 2 - 3));
     menu->addChild(coinLabel, MENU_LABEL_Z);
 
@@ -211,11 +214,13 @@ bool TitleScene::init() {
     }
 
     freeCoinGroup = eng::Node::create();
+    freeCoinGroup->setName("free_coin");
     freeCoinGroup->setVisible(false);
     addChild(freeCoinGroup, MENU_Z);
     auto character = UIHelper::playing("char_ani", "item_video");
     freeCoinGroup->addChild(character, MENU_Z);
     freeCoinHitBtn = eng::Button::create(UIHelper::COVER_IMAGE_BLACK, UIHelper::COVER_IMAGE_BLACK);
+    freeCoinHitBtn->setName("free_coin_hit");
     freeCoinHitBtn->addClickEventListener(call(&TitleScene::freeCoinBtnCallback));
     freeCoinHitBtn->setScale(character->contentSize().width, character->contentSize().height + 20);
     freeCoinHitBtn->setPosition(character->position() + eng::Vec2(0, 10));
@@ -236,20 +241,23 @@ void TitleScene::blockTouches(float seconds) {
     blocker->runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::Hide::create()));
 }
 
+std::shared_ptr<eng::Ease> TitleScene::slideTo(eng::Vec2 to) {
+    return eng::EaseExponentialOut(eng::MoveTo::create(SLIDE_TIME, to));
+}
+
 void TitleScene::playMoveTitleMenuAnimation(bool moveIn) {
     menuInPlace = false;
     titleArmature->stopAllActions();
     menu->stopAllActions();
     blockTouches(SLIDE_BLOCK);
-    auto slide = [](eng::Vec2 to) { return eng::EaseExponentialOut(eng::MoveTo::create(SLIDE_TIME, to)); };
     if (!moveIn) {
-        titleArmature->runAction(slide(eng::Vec2(Game::SCREEN_CENTER.x, 2 * Game::SCREEN_SIZE.y)));
-        menu->runAction(slide(eng::Vec2(0, -Game::SCREEN_SIZE.y)));
+        titleArmature->runAction(slideTo(eng::Vec2(Game::SCREEN_CENTER.x, 2 * Game::SCREEN_SIZE.y)));
+        menu->runAction(slideTo(eng::Vec2(0, -Game::SCREEN_SIZE.y)));
         if (freeCoinGroup->isVisible()) sendFreeCoinAway();
         return;
     }
-    titleArmature->runAction(slide(Game::SCREEN_CENTER + eng::Vec2(0, 250)));
-    menu->runAction(slide(eng::Vec2(0, 0)));
+    titleArmature->runAction(slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 250)));
+    menu->runAction(slideTo(eng::Vec2(0, 0)));
     menu->runAction(eng::Sequence::create(eng::DelayTime::create(SLIDE_BLOCK),
                                           eng::CallFunc::create([this] { onTitleMenuArrived(); })));
 }
@@ -267,7 +275,9 @@ void TitleScene::runLater(float delay, std::function<void()> callback) {
     runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create(std::move(callback))));
 }
 
-void TitleScene::playButtonSound() { AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false); }
+void TitleScene::playButtonSound() {
+    AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false);
+}
 
 void TitleScene::playBtnCallback(eng::Node*) {
     playButtonSound();
@@ -323,15 +333,15 @@ void TitleScene::showLoadingPageAndStartGame(bool continueSaved) {
     game->showAdsIABBanner();
 
     UIDialogNode* dialog = mainDialog.get();
-    runAction(eng::Sequence::create(
-        eng::DelayTime::create(LOADING_TIME), eng::CallFunc::create([dialog] { dialog->hide(); }),
-        eng::DelayTime::create(POPUP_FOLLOW_UP), eng::CallFunc::create([this] {
-            game->showAdsBanner();
-            playMoveTitleMenuAnimation(false);
-        }),
-        eng::DelayTime::create(SLIDE_BLOCK), eng::CallFunc::create([this] {
-            eng::Director::instance().replaceScene(GameScene::scene(continueSavedGame, true));
-        })));
+    runAction(
+        eng::Sequence::create(eng::DelayTime::create(LOADING_TIME), eng::CallFunc::create([dialog] { dialog->hide(); }),
+                              eng::DelayTime::create(POPUP_FOLLOW_UP), eng::CallFunc::create([this] {
+                                  game->showAdsBanner();
+                                  playMoveTitleMenuAnimation(false);
+                              }),
+                              eng::DelayTime::create(SLIDE_BLOCK), eng::CallFunc::create([this] {
+                                  eng::Director::instance().replaceScene(GameScene::scene(continueSavedGame, true));
+                              })));
 }
 
 void TitleScene::helpBtnCallback(eng::Node*) {
@@ -376,7 +386,7 @@ void TitleScene::update(float dt) {
     const int rank = gameManager->getScoreRanking();
     if (rank != lastRankShown) {
         lastRankShown = rank;
-        rankingLabel->setString(rank == -1 ? "???" : decimal(rank));
+        rankingLabel->setString(rank == -1 ? "???" : std::to_string(rank));
     }
     updateFreeCoinArrival();
     refreshFreeCoinWait();
@@ -415,4 +425,6 @@ void TitleScene::onExitTransitionDidStart() {
     eng::Layer::onExitTransitionDidStart();
 }
 
-void TitleScene::onExit() { eng::Layer::onExit(); }
+void TitleScene::onExit() {
+    eng::Layer::onExit();
+}

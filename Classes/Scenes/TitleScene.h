@@ -9,6 +9,7 @@
 
 #include "GameEngine/Ads/AdsManager.h"
 
+#include "Engine/Actions/Action.h"
 #include "Engine/Armature/Armature.h"
 #include "Engine/Nodes/Layers.h"
 #include "Engine/Scene/Scene.h"
@@ -78,8 +79,25 @@ public:
     // For the scripted-play tool and tests.
     UIDialogNode* getMainDialog() const { return mainDialog.get(); }
     UIDialogNode* getNoticeDialog() const { return noticeDialog.get(); }
+    UIIAPNode* getShopPanel() const { return shopPanel.get(); }
+    UIPlayerLevelInformNode* getLevelPage() const { return levelPage.get(); }
+    /// The invisible cover that swallows touches while the menu or a panel moves.
+    eng::Button* getBlocker() const { return blocker.get(); }
+    /// The white that flashes out when a replayed story returns.
+    eng::Button* getWhiteCover() const { return whiteCover.get(); }
+    /// The free-coin popup's wait, or null before the popup first opened.
+    eng::Label* getFreeCoinTimerLabel() const { return timerLabel.get(); }
 
 private:
+    /// Every slide of the menu and the panels takes this long, with an exponential ease-out.
+    static constexpr float SLIDE_TIME = 3.0f;
+    /// Seconds a slide blocks touches, and seconds after a press before a scene change or a
+    /// panel moves.
+    static constexpr float SLIDE_BLOCK = 1.0f;
+    static constexpr const char* MENU_MUSIC = "sounds/bgm/menu_loop.mp3";
+    /// A slide to `to` in SLIDE_TIME.
+    static std::shared_ptr<eng::Ease> slideTo(eng::Vec2 to);
+
     void onTitleMenuArrived();
     /// The free-coin character comes in when the menu is in place and the wait is over.
     void updateFreeCoinArrival();

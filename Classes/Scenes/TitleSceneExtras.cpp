@@ -25,24 +25,14 @@
 
 namespace {
 
-constexpr float SLIDE_TIME = 3.0f;
-constexpr float SLIDE_BLOCK = 1.0f;
 constexpr float REPLAY_FADE = 0.5f;
 // Coins that one watched video pays on the title.
 constexpr int FREE_COINS = 10;
-const eng::Vec2 FREE_COIN_START(-60, 250);
+// The character walks in from the left edge to stand left of the menu, above the coin frame at
+// every screen height (250 at the design size).
+constexpr float FREE_COIN_START_X = -60;
+constexpr float FREE_COIN_BELOW_CENTRE = 262;
 constexpr float FREE_COIN_STOP_LEFT = 235;
-constexpr const char* MENU_MUSIC = "sounds/bgm/menu_loop.mp3";
-
-std::shared_ptr<eng::Ease> slideTo(eng::Vec2 to) {
-    return eng::EaseExponentialOut(eng::MoveTo::create(SLIDE_TIME, to));
-}
-
-std::string decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
-}
 
 /// The real wait, as minutes and seconds.
 std::string waitText(float seconds) {
@@ -56,13 +46,13 @@ std::string waitText(float seconds) {
 
 void TitleScene::updateFreeCoinArrival() {
     if (!menuInPlace || freeCoinGroup->isVisible() || gameManager->getFreeCoinTimer() != 0) return;
-    freeCoinGroup->setPosition(FREE_COIN_START);
+    const float y = Game::SCREEN_CENTER.y - FREE_COIN_BELOW_CENTRE;
+    freeCoinGroup->setPosition(FREE_COIN_START_X, y);
     freeCoinGroup->setVisible(true);
     freeCoinHitBtn->setTouchEnabled(false);
     std::weak_ptr<eng::Node> hit = freeCoinHitBtn;
     freeCoinGroup->runAction(eng::Sequence::create(
-        slideTo(eng::Vec2(Game::SCREEN_CENTER.x - FREE_COIN_STOP_LEFT, FREE_COIN_START.y)),
-        eng::CallFunc::create([hit] {
+        slideTo(eng::Vec2(Game::SCREEN_CENTER.x - FREE_COIN_STOP_LEFT, y)), eng::CallFunc::create([hit] {
             if (auto button = std::dynamic_pointer_cast<eng::Button>(hit.lock())) button->setTouchEnabled(true);
         })));
 }
@@ -84,6 +74,7 @@ void TitleScene::freeCoinBtnCallback(eng::Node*) {
         freeCoinPage->setPosition(0, -70);
         videoGroup = eng::Node::create();
         auto play = UIHelper::frameButton("btn_video_play.png", "btn_video_play_press.png");
+        play->setName("video");
         play->addClickEventListener([this](eng::Node* sender) { videoBtnCallback(sender); });
         videoGroup->addChild(play);
         freeCoinPage->addChild(videoGroup);
@@ -108,9 +99,13 @@ void TitleScene::videoBtnCallback(eng::Node*) {
     SceneCommerce::startRewardedVideo();
 }
 
-void TitleScene::onAdsVideoReady() { eng::logf("Ads Video Ready."); }
+void TitleScene::onAdsVideoReady() {
+    eng::logf("Ads Video Ready.");
+}
 
-void TitleScene::onAdsVideoStarted() { SceneCommerce::onVideoStarted(); }
+void TitleScene::onAdsVideoStarted() {
+    SceneCommerce::onVideoStarted();
+}
 
 void TitleScene::onAdsVideoReward() {
     eng::logf("Ads Video Completed.");
@@ -124,18 +119,22 @@ void TitleScene::onAdsVideoClosed() {
     rewarded = false;
     noticeDialog->hide();
     LocalizationManager* texts = LocalizationManager::getInstance();
-    char message[256];
-    std::snprintf(message, sizeof message, texts->getString("IAP_FREE_COIN_GET_TXT", "").c_str(), FREE_COINS);
+    // The table's text is data, never a format: only its "%d" takes the number.
+    std::string message = texts->getString("IAP_FREE_COIN_GET_TXT", "");
+    if (const size_t at = message.find("%d"); at != std::string::npos)
+        message.replace(at, 2, std::to_string(FREE_COINS));
     eng::Application::instance()->showMessageBox(texts->getString("NOTICE_TEXT", ""), message);
     gameManager->addCoin(FREE_COINS);
-    coinLabel->setString(decimal(gameManager->getCoin()));
+    coinLabel->setString(std::to_string(gameManager->getCoin()));
     shopPanel->refresh();
     gameManager->resetFreeCoinTimer();
     freeCoinHitBtn->setTouchEnabled(false);
     sendFreeCoinAway();
 }
 
-void TitleScene::onAdsVideoFailed() { SceneCommerce::onVideoFailed(); }
+void TitleScene::onAdsVideoFailed() {
+    SceneCommerce::onVideoFailed();
+}
 
 void TitleScene::shopBtnCallback(eng::Node*) {
     playButtonSound();
@@ -149,10 +148,10 @@ void TitleScene::shopBtnCallback(eng::Node*) {
 
 void TitleScene::closeIAPBtnCallback(eng::Node*) {
     playButtonSound();
-    coinLabel->setString(decimal(gameManager->getCoin()));
+    coinLabel->setString(std::to_string(gameManager->getCoin()));
     blockTouches(SLIDE_TIME);
-    shopPanel->runAction(eng::Sequence::create(
-        slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 1.5f * Game::SCREEN_SIZE.y)), eng::Hide::create()));
+    shopPanel->runAction(eng::Sequence::create(slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 1.5f * Game::SCREEN_SIZE.y)),
+                                               eng::Hide::create()));
     runLater(SLIDE_BLOCK, [this] { playMoveTitleMenuAnimation(true); });
 }
 
@@ -195,8 +194,8 @@ void TitleScene::openPlayerLevelBtnCallback(eng::Node*) {
 void TitleScene::closePlayerLevelBtnCallback(eng::Node*) {
     playButtonSound();
     blockTouches(SLIDE_TIME);
-    levelPage->runAction(eng::Sequence::create(
-        slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 1.5f * Game::SCREEN_SIZE.y)), eng::Hide::create()));
+    levelPage->runAction(eng::Sequence::create(slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 1.5f * Game::SCREEN_SIZE.y)),
+                                               eng::Hide::create()));
     runLater(SLIDE_BLOCK, [this] {
         playMoveTitleMenuAnimation(true);
         levelPage->clearNewIcon();
@@ -207,10 +206,9 @@ void TitleScene::replayStory(std::function<std::shared_ptr<eng::Scene>()> story)
     backFromReplay = true;
     blocker->stopAllActions();
     blocker->setVisible(true);
-    blocker->runAction(eng::Sequence::create(eng::FadeIn::create(REPLAY_FADE), eng::FadeOut::create(0),
-                                             eng::Hide::create(), eng::CallFunc::create([story] {
-                                                 eng::Director::instance().pushScene(story());
-                                             })));
+    blocker->runAction(
+        eng::Sequence::create(eng::FadeIn::create(REPLAY_FADE), eng::FadeOut::create(0), eng::Hide::create(),
+                              eng::CallFunc::create([story] { eng::Director::instance().pushScene(story()); })));
 }
 
 void TitleScene::playOpeningBtnCallback(eng::Node*) {

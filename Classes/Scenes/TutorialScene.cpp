@@ -65,7 +65,9 @@ constexpr std::array<StepPage, TutorialScene::LAST_STEP + 1> STEP_PAGES = {{
     {GameConstant::POPUP_TUTORIAL06, 0.5f},
 }};
 
-bool isJapanese() { return eng::Application::instance()->languageCode() == eng::Language::Japanese; }
+bool isJapanese() {
+    return eng::Application::instance()->languageCode() == eng::Language::Japanese;
+}
 
 } // namespace
 
@@ -84,7 +86,9 @@ std::shared_ptr<TutorialScene> TutorialScene::create() {
     return layer;
 }
 
-TutorialScene::TutorialScene() { setName("tutorial"); }
+TutorialScene::TutorialScene() {
+    setName("tutorial");
+}
 
 TutorialScene::~TutorialScene() {
     // The board views belong to this layer's tree; the tutorial game lets go of them first.
@@ -215,7 +219,9 @@ void TutorialScene::showPendingTutorialPage() {
     blocker->setVisible(false);
 }
 
-eng::Vec2 TutorialScene::cellPosition(const Cell& cell) const { return tutorial->getGridPosition(cell.row, cell.col); }
+eng::Vec2 TutorialScene::cellPosition(const Cell& cell) const {
+    return tutorial->getGridPosition(cell.row, cell.col);
+}
 
 void TutorialScene::refreshTapImg() {
     finger->stopAllActions();
@@ -224,9 +230,9 @@ void TutorialScene::refreshTapImg() {
 
     auto dragHint = [this](eng::Vec2 from, eng::Vec2 to) {
         finger->setPosition(from);
-        finger->runAction(eng::RepeatForever::create(
-            eng::Sequence::create(eng::MoveTo::create(0, from), eng::MoveTo::create(DRAG_HINT_TIME, to),
-                                  eng::DelayTime::create(HINT_PAUSE))));
+        finger->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::MoveTo::create(0, from),
+                                                                           eng::MoveTo::create(DRAG_HINT_TIME, to),
+                                                                           eng::DelayTime::create(HINT_PAUSE))));
     };
     auto tapHint = [this](eng::Vec2 at) {
         finger->setPosition(at + TAP_HINT_OFFSET);
@@ -251,8 +257,7 @@ void TutorialScene::refreshTapImg() {
     }
     case TutorialHint::ITEM:
         if (itemBarOpen && itemBar->position() == stage->getBarShownPosition())
-            dragHint(itemBar->getItemPosition(hint.item, hint.color),
-                     cellPosition(hint.cells[0]));
+            dragHint(itemBar->getItemPosition(hint.item, hint.color), cellPosition(hint.cells[0]));
         else
             tapHint(menuBar->getItemBtnPosition());
         break;
@@ -303,7 +308,7 @@ void TutorialScene::update(float dt) {
     adsManager->update(dt, this);
     game->update(dt);
     gameManager->update(dt);
-    tutorial->update(dt);
+    tutorial->update(dt); // the final scoring runs on the tutorial game's own frame clock
     menuBar->update(dt);
     if (tutorial->getGameStatus() == GameConstant::GAME_STATUS_ENDING) menuBar->setScore(tutorial->getTutorialScore());
 }
@@ -325,4 +330,6 @@ void TutorialScene::onExitTransitionDidStart() {
     eng::Layer::onExitTransitionDidStart();
 }
 
-void TutorialScene::onExit() { eng::Layer::onExit(); }
+void TutorialScene::onExit() {
+    eng::Layer::onExit();
+}

@@ -74,6 +74,10 @@ public:
     TutorialManager* getTutorialManager() const { return tutorial.get(); }
     UIDialogNode* getConfirmDialog() const { return confirmDialog.get(); }
     UIDialogNode* getPageDialog() const { return pageDialog.get(); }
+    UIMenuInGameNode* getMenuBar() const { return menuBar.get(); }
+    UIMenuItemNode* getItemBar() const { return itemBar.get(); }
+    eng::Sprite* getFinger() const { return finger.get(); }
+    eng::Vec2 getBarShownPosition() const { return stage->getBarShownPosition(); }
     int getStep() const { return step; }
 
 private:

@@ -21,7 +21,9 @@ constexpr int LEVEL_UP_ITEM_STEP = 7;
 constexpr int COLOUR_ITEM_STEP = 8;
 constexpr int SKIP_STEP = 9;
 
-void playSfx(const char* file) { AudioManager::getInstance()->playSfx(file, false); }
+void playSfx(const char* file) {
+    AudioManager::getInstance()->playSfx(file, false);
+}
 
 /// The one item that a script step lets the player pick up.
 bool isStepItem(int step, const Piece& item) {

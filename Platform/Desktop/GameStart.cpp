@@ -1,10 +1,15 @@
 #include "Desktop/GameStart.h"
 
+#include "Desktop/Host/Install.h"
 #include "GameApplication.h"
 
+#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Net/HttpClient.h"
+#include "Engine/Render/SpriteFrame.h"
+#include "Engine/Render/Texture.h"
+#include "Engine/Scene/Director.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameEngine/Settings.h"
 
@@ -62,7 +67,30 @@ eng::Application* makeApplication(const GameStartConfig& config, const Applicati
         return nullptr;
     }
     app->setLanguageCode(config.languageCode);
+    host::installDesktopServices(*app);
     return app;
+}
+
+WindowConfig gameWindowConfig(const eng::Application& app, eng::Size frame) {
+    const eng::GLContextAttributes gl = app.glContextAttributes();
+    WindowConfig config;
+    config.frame = frame;
+    config.redBits = gl.redBits;
+    config.greenBits = gl.greenBits;
+    config.blueBits = gl.blueBits;
+    config.alphaBits = gl.alphaBits;
+    config.depthBits = gl.depthBits;
+    config.stencilBits = gl.stencilBits;
+    return config;
+}
+
+void endGameProcess() {
+    host::closeDesktopSheets();
+    eng::Director::instance().reset();
+    eng::Director::instance().setView(nullptr);
+    eng::SpriteFrameCache::instance().clear();
+    eng::TextureCache::instance().clear();
+    eng::AudioEngine::end(); // its decoded sounds and its device go with the game
 }
 
 eng::Application* startGame(const GameStartConfig& config, const ApplicationMaker& make, std::string* error) {

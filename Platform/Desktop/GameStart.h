@@ -8,11 +8,14 @@
 //      environment as QORVANE_<NAME>);
 //   3. the settings store "settings.sqlite" in the data folder, as the process-wide store;
 //   4. the HTTP client's extra trust file, from the setting CA_FILE when it names one;
-// and then the application is made and told the device language.
+// and then the application is made, told the device language, and given the desktop's host and
+// services (the host runtime, the sandbox store, game services and ad networks, and the host's
+// sheets for its message boxes and web addresses).
 //
 // Everything here runs once, on the main thread, before the first frame.
 #pragma once
 
+#include "Desktop/Window.h"
 #include "Engine/App/Application.h"
 
 #include <functional>
@@ -42,9 +45,17 @@ using ApplicationMaker = std::function<eng::Application*()>;
 /// The game's own application object, made by the game's start hook.
 eng::Application* makeGameApplication();
 
-/// The application from `make`, with the language set on it. Null, with the reason in `error`,
-/// when `make` gives nothing.
+/// The application from `make`, with the language set on it and the desktop's host and services
+/// installed. Null, with the reason in `error`, when `make` gives nothing.
 eng::Application* makeApplication(const GameStartConfig& config, const ApplicationMaker& make, std::string* error);
+
+/// The window for `app`: the frame in pixels and the GL context the application asks for.
+WindowConfig gameWindowConfig(const eng::Application& app, eng::Size frame);
+
+/// Ends the game's drawing and sound while the window's GL context still exists: the host's
+/// sheets and banners, every scene, the sprite frames and textures, and the audio engine. Nothing
+/// is saved and no lifecycle event is sent.
+void endGameProcess();
 
 /// startGameServices(), then makeApplication(). Null, with the reason in `error`, when either fails.
 eng::Application* startGame(const GameStartConfig& config, const ApplicationMaker& make, std::string* error);

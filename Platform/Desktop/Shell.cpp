@@ -1,14 +1,12 @@
 #include "Desktop/Shell.h"
 
+#include "Desktop/GameStart.h"
 #include "Desktop/Host/Install.h"
 #include "Desktop/Host/Spawn.h"
 #include "Desktop/InstanceLock.h"
-#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Input/EventListener.h"
-#include "Engine/Render/SpriteFrame.h"
-#include "Engine/Render/Texture.h"
 #include "Engine/Scene/Director.h"
 
 #include <SDL.h>
@@ -199,22 +197,13 @@ int runShell(int argc, const char* const* argv, const ApplicationFactory& makeAp
         return 1;
     }
     app->setLanguageCode(options.languageCode);
-    const eng::GLContextAttributes gl = app->glContextAttributes();
-    WindowConfig config;
-    config.frame = {float(options.frameWidth), float(options.frameHeight)};
+    WindowConfig config = gameWindowConfig(*app, {float(options.frameWidth), float(options.frameHeight)});
     config.iconPath = (fs::path(paths.assetsDir) / "icon.png").string();
-    config.redBits = gl.redBits;
-    config.greenBits = gl.greenBits;
-    config.blueBits = gl.blueBits;
-    config.alphaBits = gl.alphaBits;
-    config.depthBits = gl.depthBits;
-    config.stencilBits = gl.stencilBits;
     auto window = Window::open(config, &error);
     if (!window) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 1;
     }
-    host::installDesktopServices(*app);
 
     int status = 0;
     if (app->start(*window)) {
@@ -223,13 +212,7 @@ int runShell(int argc, const char* const* argv, const ApplicationFactory& makeAp
         std::fprintf(stderr, "%s: the game could not start\n", program.c_str());
         status = 1;
     }
-    // Scenes end and GL objects go while the context still exists.
-    host::closeDesktopSheets();
-    eng::Director::instance().reset();
-    eng::AudioEngine::end(); // the decoded sounds go with the mixer
-    eng::Director::instance().setView(nullptr);
-    eng::SpriteFrameCache::instance().clear();
-    eng::TextureCache::instance().clear();
+    endGameProcess();
     window.reset();
     return status;
 }

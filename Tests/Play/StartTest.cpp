@@ -20,17 +20,20 @@ TEST_F(PlayTest, AFreshStartReportsEveryMemberOfTheState) {
         ASSERT_TRUE(state.HasMember(member) && state[member].IsArray()) << member << ": " << text(state);
 
     // The game opens on the splash, with every resource it asked for found, nothing being played
-    // yet and no popup or host sheet open.
+    // yet and no popup open; a first run shows the weekly like-page prompt on the host's sheet.
     EXPECT_STREQ(state["scene"].GetString(), "splash");
     EXPECT_EQ(state["missing"].Size(), 0u) << text(state["missing"]);
     EXPECT_EQ(state["popup"].GetInt(), -1);
-    EXPECT_STREQ(state["sheet"].GetString(), "");
+    EXPECT_STREQ(state["sheet"].GetString(), "dialog");
     EXPECT_EQ(state["status"].GetInt(), GameConstant::GAME_STATUS_OVER);
     EXPECT_EQ(state["score"].GetInt(), 0);
     // The board text of the live model: 48 cells in row order.
     const std::string board = state["board"].GetString();
     EXPECT_EQ(std::count(board.begin(), board.end(), ';'), 47) << board;
     EXPECT_EQ(board.rfind("0,0", 0), 0u) << board;
+
+    ok("press host.cancel");
+    EXPECT_STREQ(ok("state")["sheet"].GetString(), "");
 
     // A first run goes from the splash to the opening story after 3 s; the scene is the fade's
     // destination as soon as the fade starts.

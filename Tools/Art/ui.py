@@ -282,7 +282,8 @@ def build_frames(char):
     main["btn_video_play_2x_coin.png"] = button(80, 65, "red", lambda x, y: i_video(x - 10, y)
                                                 + text(x + 20, y + 18, "x2", 20, "#ffffff", outline=OUTLINE, ow=4))
     main["frame_page_name.png"] = frame_with(160, 56, "")
-    main["frame_ranking.png"] = frame_with(280, 50, i_trophy(24, 27).replace('stroke-width="2.6"', 'stroke-width="2"'))
+    # Plain: the caption and the rank fill the frame from edge to edge.
+    main["frame_ranking.png"] = frame_with(280, 50, "")
     main["icon_coins.png"] = svg(40, 40, coin(20, 20, 17))
     main["icon_loading.png"] = spinner()
     main["icon_not_discovered.png"] = svg(72, 72, circle(36, 36, 30, "url(#steel)", 2.6)

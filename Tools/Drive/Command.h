@@ -5,7 +5,8 @@
 //   move X Y [FINGER]       it moves
 //   up X Y [FINGER]         it ends
 //   cancel [FINGER]         it is cancelled where it last was
-//   press NAME              the front-most visible button whose normal image is NAME
+//   press NAME              the front-most visible button whose normal image is NAME (the
+//                           host's sheets name theirs host.ok and host.cancel)
 //   background, foreground  the lifecycle events
 //   seed N                  reseeds the 48-bit generator (N a whole number, 0 or more)
 //   get KEY                 a saved value

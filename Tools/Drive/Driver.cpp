@@ -1,16 +1,15 @@
 #include "Drive/Driver.h"
 
+#include "Desktop/Host/Install.h"
+#include "Desktop/Host/Sheets.h"
 #include "Desktop/InstanceLock.h"
 #include "Desktop/Shell.h"
 #include "Desktop/Window.h"
 #include "Drive/Probe.h"
 #include "Engine/Base/Clock.h"
-#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/MainQueue.h"
 #include "Engine/Base/Missing.h"
-#include "Engine/Render/SpriteFrame.h"
-#include "Engine/Render/Texture.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/Widgets/Button.h"
@@ -101,20 +100,9 @@ std::unique_ptr<Driver> Driver::launch(const DriveOptions& options, const deskto
 
     driver->app_ = desktop::makeApplication(config, make, error);
     if (!driver->app_) return nullptr;
-    driver->app_->setOpenUrlHandler([](const std::string& url) {
-        eng::logf("Drive: open %s", url.c_str());
-        return true;
-    });
 
-    const eng::GLContextAttributes gl = driver->app_->glContextAttributes();
-    desktop::WindowConfig window;
-    window.frame = {static_cast<float>(options.game.frameWidth), static_cast<float>(options.game.frameHeight)};
-    window.redBits = gl.redBits;
-    window.greenBits = gl.greenBits;
-    window.blueBits = gl.blueBits;
-    window.alphaBits = gl.alphaBits;
-    window.depthBits = gl.depthBits;
-    window.stencilBits = gl.stencilBits;
+    const desktop::WindowConfig window = desktop::gameWindowConfig(
+        *driver->app_, {static_cast<float>(options.game.frameWidth), static_cast<float>(options.game.frameHeight)});
     driver->window_ = desktop::Window::open(window, error);
     if (!driver->window_) return nullptr;
 
@@ -127,12 +115,7 @@ std::unique_ptr<Driver> Driver::launch(const DriveOptions& options, const deskto
 }
 
 Driver::~Driver() {
-    // Scenes end and GL objects go while the context still exists.
-    eng::Director::instance().reset();
-    eng::AudioEngine::end(); // the decoded sounds go with the mixer
-    eng::Director::instance().setView(nullptr);
-    eng::SpriteFrameCache::instance().clear();
-    eng::TextureCache::instance().clear();
+    desktop::endGameProcess();
     window_.reset();
     if (clock_) eng::Clock::install(nullptr);
 }
@@ -179,9 +162,11 @@ std::string Driver::execute(const Command& command) {
 }
 
 std::string Driver::wait(double seconds) {
-    // A stopped frame loop runs no frames: only the clock moves, as it does for a hidden game.
+    // A stopped frame loop runs no frames: the clock moves, and the host delivers the reminders
+    // that fell due, as it does while the desktop game is minimised.
     if (app_->isInBackground() || !eng::Director::instance().isAnimating()) {
         clock_->advance(seconds);
+        desktop::host::deliverBackgroundNotifications();
         return okAnswer();
     }
     // Whole frames, then one short frame for what is left, so the clock ends exactly `seconds` on.
@@ -234,12 +219,24 @@ std::string Driver::touch(const Command& command) {
 std::string Driver::press(const std::string& name) {
     if (app_->isInBackground()) return errorAnswer("the game is in the background");
     if (fingers_.count(0)) return errorAnswer("finger 0 is down");
-    // While a fade runs no scene hears a touch: a press now would be lost without a word.
-    const eng::Scene* running = eng::Director::instance().runningScene();
-    if (running && running->isTransition()) return errorAnswer("a scene change is under way");
-    const eng::Button* button = frontButton(shownScene(), name);
-    if (!button) return errorAnswer("no visible button '" + name + "'");
-    const eng::Vec2 pixel = window_->designToDrawable(worldCentre(*button));
+    eng::Vec2 centre;
+    // An open host sheet takes every touch: only its own buttons can be pressed.
+    const auto& sheets = desktop::host::Sheets::instance();
+    if (const std::string kind = sheets.frontKind(); !kind.empty()) {
+        const auto buttons = sheets.frontButtons();
+        const auto found = std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b.name == name; });
+        if (found == buttons.end()) return errorAnswer("the host's " + kind + " sheet has no button '" + name + "'");
+        centre = found->centre;
+    } else {
+        const eng::Button* button = frontButton(shownScene(), name);
+        if (!button) return errorAnswer("no visible button '" + name + "'");
+        // While a fade runs no scene hears a touch: a press now would be lost without a word.
+        const eng::Scene* running = eng::Director::instance().runningScene();
+        if (running && running->isTransition() && !isInOverlay(*button))
+            return errorAnswer("a scene change is under way");
+        centre = worldCentre(*button);
+    }
+    const eng::Vec2 pixel = window_->designToDrawable(centre);
     app_->touchBegan(0, pixel);
     app_->touchEnded(0, pixel);
     return okAnswer();
@@ -280,7 +277,7 @@ std::string Driver::state() {
         out.Key("popup");
         out.Int(openPopupKind(scene));
         out.Key("sheet");
-        writeString(out, "");
+        writeString(out, desktop::host::Sheets::instance().frontKind());
         const auto number = [&](const char* key, int GameNumbers::*field) {
             out.Key(key);
             if (numbers)

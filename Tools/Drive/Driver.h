@@ -5,7 +5,8 @@
 // application's touch entry, which turns it back into a design point, so the screen policy in
 // force is exercised exactly as with a real mouse. Time moves only when a command says so:
 // `wait` runs frames of 1/60 s on the virtual clock, without drawing; in the background, when the
-// game has stopped its frame loop, only the clock moves.
+// game has stopped its frame loop, no frame runs: the clock moves and the desktop host delivers
+// the reminders that fell due, as it does while the game is minimised.
 //
 // Whole-game tests, screenshots and benchmarks share this driver; the executable
 // qorvane-drive reads commands from standard input and writes the answers to standard output.
@@ -39,8 +40,8 @@ public:
     /// fails.
     static std::unique_ptr<Driver> launch(const DriveOptions& options, const desktop::ApplicationMaker& make,
                                           std::string* error);
-    /// Ends the scenes and releases the window and the clock. No lifecycle event is sent: the game
-    /// ends as a killed process would.
+    /// Ends the scenes and the audio engine and releases the window and the clock. No lifecycle
+    /// event is sent: the game ends as a killed process would.
     ~Driver();
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;

@@ -19,7 +19,8 @@ const char* const SCENE_NAMES[7] = {"splash", "opening", "tutorial", "title", "g
 namespace {
 
 // Every node visible with all its ancestors, in drawing order (children with a negative z before
-// their parent). Opacity does not count: a transparent button still takes touches.
+// their parent). Opacity does not count: a transparent button still takes touches. `fn` only
+// looks, so the tree does not change during the walk.
 void walkShown(eng::Node& node, const std::function<void(eng::Node&)>& fn) {
     if (!node.isVisible()) return;
     bool selfDone = false;
@@ -28,8 +29,7 @@ void walkShown(eng::Node& node, const std::function<void(eng::Node&)>& fn) {
             fn(node);
             selfDone = true;
         }
-        const std::shared_ptr<eng::Node> keep = child;
-        walkShown(*keep, fn);
+        walkShown(*child, fn);
     }
     if (!selfDone) fn(node);
 }
@@ -87,28 +87,38 @@ int openPopupKind(eng::Scene* scene) {
 
 std::vector<std::string> visibleLabels(eng::Scene* scene) {
     std::vector<std::string> texts;
-    if (!scene) return texts;
-    scene->walkVisible([&](eng::Node& node, const eng::Affine&, const eng::DrawContext&) {
+    const auto collect = [&](eng::Node& node, const eng::Affine&, const eng::DrawContext&) {
         if (const std::string* text = labelText(node)) texts.push_back(*text);
         if (const auto* button = dynamic_cast<const eng::Button*>(&node))
             if (const eng::Node* title = button->titleNode())
                 if (const std::string* text = labelText(*title); text && title->isVisible()) texts.push_back(*text);
-    });
+    };
+    if (scene) scene->walkVisible(collect);
+    if (eng::Node* overlay = eng::Director::instance().overlay()) overlay->walkVisible(collect);
     return texts;
 }
 
 eng::Button* frontButton(eng::Scene* scene, const std::string& name) {
     eng::Button* found = nullptr;
-    if (!scene) return found;
     const eng::Rect screen = eng::Director::instance().visibleRect();
-    walkShown(*scene, [&](eng::Node& node) {
+    const auto consider = [&](eng::Node& node) {
         auto* button = dynamic_cast<eng::Button*>(&node);
         if (!button || !imageNameMatches(button->normalImageName(), name)) return;
         // A button slid off the screen, or scrolled out of its clipping view, is not on screen.
         const eng::Vec2 centre = worldCentre(*button);
         if (screen.contains(centre) && button->hitTest(centre)) found = button;
-    });
+    };
+    // The overlay draws above every scene, so its buttons come last in drawing order.
+    if (scene) walkShown(*scene, consider);
+    if (eng::Node* overlay = eng::Director::instance().overlay()) walkShown(*overlay, consider);
     return found;
+}
+
+bool isInOverlay(const eng::Node& node) {
+    const eng::Node* overlay = eng::Director::instance().overlay();
+    for (const eng::Node* n = &node; n; n = n->parent())
+        if (n == overlay) return true;
+    return false;
 }
 
 eng::Vec2 worldCentre(const eng::Node& node) {

@@ -30,13 +30,17 @@ std::string sceneName(eng::Scene* scene);
 /// The kind of the front-most open popup dialog in the scene, or -1.
 int openPopupKind(eng::Scene* scene);
 
-/// The text of every label that would be drawn, buttons' titles included, in drawing order.
+/// The text of every label that would be drawn, buttons' titles included, in drawing order: the
+/// scene's, then the director's overlay's (the host's sheets and banners, above every scene).
 std::vector<std::string> visibleLabels(eng::Scene* scene);
 
-/// The front-most button whose normal image is `name`, that is visible with all its ancestors
-/// and whose centre is on the screen and inside any clipping view it lies in; or null. A name
-/// without a folder also matches the image's file name alone.
+/// The front-most button of the scene and the overlay whose normal image is `name`, that is
+/// visible with all its ancestors and whose centre is on the screen and inside any clipping view
+/// it lies in; or null. A name without a folder also matches the image's file name alone.
 eng::Button* frontButton(eng::Scene* scene, const std::string& name);
+
+/// True when the node hangs from the director's overlay, which hears touches even during a fade.
+bool isInOverlay(const eng::Node& node);
 
 /// The centre of a node's content box in world (design) points.
 eng::Vec2 worldCentre(const eng::Node& node);

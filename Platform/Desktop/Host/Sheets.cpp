@@ -267,23 +267,23 @@ void Sheets::buildButtons(Open& open) {
     eng::Node* row = open.buttons.get();
     row->removeAllChildren();
     const bool counted = open.sheet.countdownSeconds > 0 && open.secondsLeft <= 0;
-    const auto& specs = counted ? open.sheet.buttonsAfterCountdown : open.sheet.buttons;
+    const auto& entries = counted ? open.sheet.buttonsAfterCountdown : open.sheet.buttons;
     const float span =
-        float(specs.size()) * SHEET_BUTTON_WIDTH + float(std::max<size_t>(specs.size(), 1) - 1) * BUTTON_GAP;
+        float(entries.size()) * SHEET_BUTTON_WIDTH + float(std::max<size_t>(entries.size(), 1) - 1) * BUTTON_GAP;
     float x = -span / 2 + SHEET_BUTTON_WIDTH / 2;
-    for (const SheetButton& spec : specs) {
-        auto button = eng::Button::create(spec.name, spec.name + ".pressed", "", eng::TextureType::Frame);
-        button->setName(spec.name);
+    for (const SheetButton& entry : entries) {
+        auto button = eng::Button::create(entry.name, entry.name + ".pressed", "", eng::TextureType::Frame);
+        button->setName(entry.name);
         button->setPosition(x, 0);
         // The words sit right of the icon, on the face above the lip.
         // One line, narrowed to the room right of the icon when it is long.
-        auto label = makeLabel(spec.label, titleFont(), 28, TITLE_COLOUR, 0);
+        auto label = makeLabel(entry.label, titleFont(), 28, TITLE_COLOUR, 0);
         const float room = SHEET_BUTTON_WIDTH - 88;
         if (label->contentSize().width > room) label->setScale(room / label->contentSize().width);
         label->setAnchorPoint({0.5f, 0.5f});
         label->setPosition(SHEET_BUTTON_WIDTH / 2 + 24, SHEET_BUTTON_HEIGHT / 2 + SHEET_BUTTON_LIP / 2);
         button->addChild(label);
-        const std::string name = spec.name;
+        const std::string name = entry.name;
         button->addClickEventListener([this, name](eng::Node*) { press(name); });
         row->addChild(button);
         x += SHEET_BUTTON_WIDTH + BUTTON_GAP;

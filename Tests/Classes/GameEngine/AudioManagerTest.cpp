@@ -60,6 +60,12 @@ TEST_F(Audio, AFirstRunHasEverythingOnAndSwitchesPersistOnlyWhenChanged) {
     EXPECT_FALSE(eng::SettingsStore::instance().getBool("KEY_AUDIO_SFX", true));
     AudioManager::destroyInstance();
     EXPECT_FALSE(AudioManager::getInstance()->getSfx());
+    // A mute that is not saved lasts only for this run.
+    AudioManager::getInstance()->setSfx(true);
+    AudioManager::getInstance()->setSfx(false, false);
+    EXPECT_EQ(AudioManager::getInstance()->playSfx(PRESS, false), -1);
+    AudioManager::destroyInstance();
+    EXPECT_TRUE(AudioManager::getInstance()->getSfx());
 }
 
 TEST_F(Audio, WithTheMasterOffNothingPlaysAndTheMusicRecordStays) {

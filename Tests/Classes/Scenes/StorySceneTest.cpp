@@ -7,7 +7,10 @@
 #include "Classes/UI/UITestFixture.h"
 #include "Engine/Base/Missing.h"
 #include "Engine/Render/Texture.h"
+#include "GameEngine/Ads/AdsManager.h"
 #include "GameEngine/DataManager.h"
+#include "Rules/GameManager.h"
+#include "UI/UIBackgroundNode.h"
 
 #include <cmath>
 #include <functional>
@@ -31,11 +34,15 @@ protected:
         if (HasFatalFailure()) return;
         // The splash registers the sparkles' armature for both stories.
         ASSERT_TRUE(eng::ArmatureDataManager::instance().addArmatureFileInfo("opening_eff/opening_eff.ExportJson"));
+        AdsManager::destroyInstance();
         game = Game::getInstance();
+        game->setupUIClassObject();
+        game->showAdsBanner();
     }
     void TearDown() override {
         eng::Director::instance().reset();
         Game::destroyInstance();
+        AdsManager::destroyInstance();
         UITest::TearDown();
     }
 
@@ -57,6 +64,26 @@ protected:
     }
     story::StoryLayer* running(const char* name) const {
         return layerOf(eng::Director::instance().runningScene(), name);
+    }
+    /// The names of the banners that the game wants on screen now.
+    static std::vector<std::string> visibleBanners() {
+        std::vector<std::string> names;
+        for (const auto& banner : AdsManager::getInstance()->getBanners())
+            if (banner->isVisible()) names.push_back(banner->getName());
+        return names;
+    }
+    /// While a story runs the banner is hidden and the shared background lies beneath its
+    /// backdrop. Starts the free-coin wait, which the story's frames count down.
+    void expectStoryStage(story::StoryLayer& story) {
+        EXPECT_EQ(visibleBanners(), std::vector<std::string>{});
+        EXPECT_EQ(game->getBackgroundNode()->parent(), &story);
+        EXPECT_EQ(game->getBackgroundNode()->localZOrder(), 0);
+        game->getGameManager()->resetFreeCoinTimer();
+    }
+    /// The wait has run down by the story's time so far (give or take the rounding of a float
+    /// counted down frame by frame).
+    void expectWaitCountedDown() const {
+        EXPECT_NEAR(game->getGameManager()->getFreeCoinTimer(), GameManager::FREE_COIN_INTERVAL - now, 0.5);
     }
 
     /// Runs the story through the beats (in any order) and checks each at its time.
@@ -147,7 +174,9 @@ TEST_F(Stories, OpeningPlaysEveryBeatAtItsTimeOnTheFirstRunAndRecordsItAtTheEnd)
         beats.push_back({18 + k + EARLY, O::SPARKLE_0 + k, Prop::Opacity, 0});
         beats.push_back({20 + k + LATE, O::SPARKLE_0 + k, Prop::Opacity, 255});
     }
+    expectStoryStage(*opening);
     expectBeats(*opening, beats);
+    expectWaitCountedDown();
     EXPECT_NE(opening->line(3), "STORY_OPENING");
     EXPECT_EQ(opening->line(4), "STORY_OPENING") << "a missing line shows the key";
     const char* colours[] = {"g", "r", "y", "b", "g", "r", "y", "b"};
@@ -160,7 +189,15 @@ TEST_F(Stories, OpeningPlaysEveryBeatAtItsTimeOnTheFirstRunAndRecordsItAtTheEnd)
     EXPECT_TRUE(eng::SpriteFrameCache::instance().frame("mc01.png"));
     until(O::LENGTH + LATE);
     EXPECT_TRUE(DataManager::getInstance()->loadData("KEY_IS_SHOWN_OPENING", false, true));
-    EXPECT_NE(eng::Director::instance().runningScene(), scene.get()) << "a first run goes on, never back";
+    EXPECT_EQ(visibleBanners(), std::vector<std::string>{"Banner"}) << "the banner returns at the end";
+    frame(0); // the change of scene takes effect on the next frame
+    EXPECT_NE(eng::Director::instance().runningScene()->childByName("tutorial"), nullptr)
+        << "a first run goes on to the tutorial, never back";
+    EXPECT_EQ(eng::Director::instance().sceneCount(), 2u) << "in place of the opening";
+    const eng::Image image = draw();
+    const size_t centre = (static_cast<size_t>(image.height / 2) * image.width + image.width / 2) * 4;
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_GE(image.pixels[centre + channel], 220) << "the tutorial comes in through the opening's white";
     EXPECT_TRUE(opening->atlasesReleased());
     EXPECT_FALSE(eng::SpriteFrameCache::instance().frame("mc01.png")) << "the atlas is released at the end";
     EXPECT_FALSE(eng::SpriteFrameCache::instance().frame("mc02.png"));
@@ -299,7 +336,9 @@ TEST_F(Stories, EndingPlaysEveryBeatAtItsTimeAndPopsItselfAt78Point2Seconds) {
             }
         }
     ASSERT_EQ(id, E::SPARKLE_0 + E::SPARKLE_COUNT);
+    expectStoryStage(*ending);
     expectBeats(*ending, beats);
+    expectWaitCountedDown();
     EXPECT_NE(ending->line(9), "STORY_ENDING");
 
     until(E::LENGTH + EARLY);
@@ -308,6 +347,8 @@ TEST_F(Stories, EndingPlaysEveryBeatAtItsTimeAndPopsItselfAt78Point2Seconds) {
     until(E::LENGTH + LATE);
     EXPECT_EQ(eng::Director::instance().runningScene(), scene.get()) << "the scene below returns";
     EXPECT_EQ(eng::Director::instance().sceneCount(), 1u);
+    EXPECT_EQ(visibleBanners(), std::vector<std::string>{"Banner"}) << "the banner returns at the end";
+    EXPECT_EQ(game->getBackgroundNode()->parent(), nullptr) << "the story let the background go";
     for (const char* frame : {"mc_e01.png", "mc_e05.png", "sphere.png", "sprinkle02.png"})
         EXPECT_FALSE(eng::SpriteFrameCache::instance().frame(frame)) << frame << ": the atlases are released";
 }

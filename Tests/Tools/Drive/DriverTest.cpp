@@ -1,9 +1,12 @@
 // The driver against a small application of known layout: answers, touches under both screen
 // policies, screenshots, saved values and the virtual clock.
+#include "Desktop/Host/Sheets.h"
 #include "Engine/Base/Clock.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Render/Texture.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameEngine/DataManager.h"
+#include "GameEngine/NotificationManager.h"
 #include "Play/PlayFixture.h"
 #include "Tools/Drive/ProbeApplication.h"
 
@@ -26,6 +29,8 @@ protected:
             app = std::make_unique<ProbeApplication>();
             return app.get();
         });
+        // The facade opens the weekly like-page prompt on a first run; these tests want a bare screen.
+        desktop::host::Sheets::instance().clear();
     }
     ProbeApplication& probe() { return static_cast<ProbeApplication&>(driver->application()); }
     static std::string point(float x, float y) { return std::to_string(x) + " " + std::to_string(y); }
@@ -124,6 +129,36 @@ TEST_F(DriveTest, WhileAFadeRunsTheSceneIsItsDestinationAndPressWaitsForItsEnd) 
     ok("press bg_white.png");
     EXPECT_EQ(probeRecord().clicks["white after fade"], 1);
     EXPECT_EQ(probeRecord().clicks["white"], 0);
+}
+
+TEST_F(DriveTest, AHostSheetIsReportedAndOnlyItsButtonsCanBePressed) {
+    launchProbe();
+    bool confirmed = false;
+    desktop::host::Sheet sheet;
+    sheet.kind = desktop::host::SheetKind::Dialog;
+    sheet.title = "Probe title";
+    sheet.body = "Probe words";
+    sheet.buttons = {{desktop::host::SHEET_CANCEL, "No", {}},
+                     {desktop::host::SHEET_OK, "Yes", [&confirmed] { confirmed = true; }}};
+    desktop::host::Sheets::instance().open(std::move(sheet));
+    ok("wait 0.5");
+    auto state = ok("state");
+    EXPECT_STREQ(state["sheet"].GetString(), "dialog");
+    std::vector<std::string> labels;
+    for (const auto& label : state["labels"].GetArray())
+        labels.push_back(label.GetString());
+    for (const char* wanted : {"Score", "Probe title", "Probe words"})
+        EXPECT_NE(std::find(labels.begin(), labels.end(), wanted), labels.end()) << wanted << ": " << text(state);
+
+    EXPECT_EQ(driver->execute("press bg_black.png"),
+              R"({"ok":false,"error":"the host's dialog sheet has no button 'bg_black.png'"})");
+    ok("press host.ok");
+    ok("wait 0.5");
+    EXPECT_TRUE(confirmed);
+    EXPECT_STREQ(ok("state")["sheet"].GetString(), "");
+    EXPECT_EQ(probeRecord().clicks["black front"], 0);
+    ok("press bg_black.png");
+    EXPECT_EQ(probeRecord().clicks["black front"], 1);
 }
 
 // Both policies, at one pixel a point and at larger scales: 768x1024 and 1536x2048 fit the design
@@ -225,6 +260,22 @@ TEST_F(DriveTest, OnlyWaitMovesTheVirtualClock) {
     ok("foreground");
     ok("wait 1");
     EXPECT_NEAR(probeRecord().updateSeconds, 1.51 + 59.0 / 60, 1e-4);
+}
+
+TEST_F(DriveTest, InTheBackgroundRemindersFallDueWithTheClock) {
+    unsetenv("DBUS_SESSION_BUS_ADDRESS"); // the host then logs a delivery instead of showing it
+    std::vector<std::string> log;
+    launchProbe();
+    eng::setLogSink([&log](const std::string& line) { log.push_back(line); });
+    NotificationManager::getInstance()->scheduleNotification("Probe reminder", "PROBE", 60, 0, false, 0);
+    ok("background");
+    ok("wait 3590");
+    EXPECT_TRUE(NotificationManager::getInstance()->isNotificationScheduled("PROBE"));
+    ok("wait 20");
+    eng::setLogSink({});
+    EXPECT_FALSE(NotificationManager::getInstance()->isNotificationScheduled("PROBE"));
+    EXPECT_NE(std::find(log.begin(), log.end(), "DesktopHost: notification (no notification service): Probe reminder"),
+              log.end());
 }
 
 TEST_F(DriveTest, TheEndSendsNoLifecycleEvent) {
