@@ -283,6 +283,7 @@ RestFigures fullBoardAtRest() {
     const bench::BareQuads bare(renderer.lastQuads(), renderer.lastBatches(), static_cast<int>(drawable.width),
                                 static_cast<int>(drawable.height), view.viewport(), view.visibleRect());
     const int drawCalls = director.stats().drawCalls;
+    for (const auto& b : renderer.lastBatches()) std::fprintf(stderr, "batch tex %u blend %d clip %d first %d count %d\n", b.texture, (int)b.blend, b.clipped, b.firstQuad, b.quadCount);
     const int quads = director.stats().quads;
 
     std::vector<double> game, gameCpu, baseline;
