@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <new>
-#include <execinfo.h>
-#include <unistd.h>
 
 namespace {
 
@@ -11,7 +9,7 @@ thread_local bool counting = false;
 thread_local uint64_t counted = 0;
 
 void* allocate(std::size_t size) {
-    if (counting) { ++counted; if (getenv("QB_TRACE")) { counting=false; void* b[20]; int n=backtrace(b,20); write(2,"--\n",3); backtrace_symbols_fd(b,n,2); counting=true; } }
+    if (counting) ++counted;
     if (size == 0) size = 1;
     if (void* p = std::malloc(size)) return p;
     throw std::bad_alloc();
