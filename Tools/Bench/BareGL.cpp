@@ -1,6 +1,7 @@
 #include "BareGL.h"
 
 #include <GLES2/gl2.h>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -81,13 +82,16 @@ BareQuads::BareQuads(const std::vector<eng::Quad>& quads, const std::vector<eng:
     glDeleteShader(fs);
     transform_ = glGetUniformLocation(program_, "u_transform");
 
+    // 16-bit indices reach 16384 quads; a game frame holds a few hundred.
+    if (quads.size() > 65536 / 4)
+        std::fprintf(stderr, "qorvane-bench: the baseline draws only the first 16384 quads\n");
     // The frame's quads, ready once; every frame then only points at them.
     glGenBuffers(1, &vertexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(eng::Quad)), quads.data(),
                  GL_STATIC_DRAW);
-    std::vector<GLushort> indices(quads.size() * 6);
-    for (size_t q = 0; q < quads.size(); ++q) {
+    std::vector<GLushort> indices(std::min<size_t>(quads.size(), 65536 / 4) * 6);
+    for (size_t q = 0; q < indices.size() / 6; ++q) {
         const auto base = static_cast<GLushort>(q * 4);
         const GLushort pattern[6] = {base,
                                      static_cast<GLushort>(base + 1),
