@@ -21,6 +21,7 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/View/GLView.h"
 #include "Game.h"
+#include "Rules/GameManager.h"
 #include "UI/Board/UIBoardNode.h"
 
 #include <GLES2/gl2.h>
@@ -113,13 +114,15 @@ Cell& at(Board& board, int row, int col) {
     return board[row * GameConstant::BOARD_COLS + col];
 }
 
-/// Every cell taken, no two neighbours alike: nothing on it moves until the player does.
+/// Every cell but one taken (a board with none free is out of moves), no two neighbours alike:
+/// nothing on it moves until the player does.
 Board fullBoard() {
     Board board;
     for (int r = 0; r < GameConstant::BOARD_ROWS; ++r)
         for (int c = 0; c < GameConstant::BOARD_COLS; ++c)
             at(board, r, c) =
                 alien((r + 2 * c) % GameConstant::COLOR_COUNT, 1 + (r + c) % GameConstant::MAX_ALIEN_LEVEL);
+    at(board, 0, 0) = Cell{};
     return board;
 }
 
@@ -213,6 +216,13 @@ public:
             std::fprintf(stderr, "qorvane-bench: expected the game, found %s\n", scene().c_str());
             return false;
         }
+        // A continued game leaves its pieces out of the board view (a fault of the game scene,
+        // still open); the view is given the model's pieces, as a new game's view has them.
+        BoardManager& model = Game::getInstance()->getGameManager()->getBoardManager();
+        UIBoardNode* view = board();
+        for (int r = 0; r < GameConstant::BOARD_ROWS; ++r)
+            for (int c = 0; c < GameConstant::BOARD_COLS; ++c)
+                if (model.getPiece(r, c) && !view->getPieceImg(r, c)) view->putPiece(r, c, model.getPiece(r, c), false);
         return true;
     }
 
