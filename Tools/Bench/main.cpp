@@ -194,6 +194,11 @@ public:
         return d;
     }
 
+    std::string sheet() {
+        const auto d = state();
+        return d.HasMember("sheet") && d["sheet"].IsString() ? d["sheet"].GetString() : "";
+    }
+
     std::string scene() {
         const auto d = state();
         return d.HasMember("scene") && d["scene"].IsString() ? d["scene"].GetString() : "";
@@ -203,6 +208,9 @@ public:
     /// continue a saved game, when there is one).
     bool enterGame() {
         if (!send("wait 6")) return false;
+        // A fresh player is first shown the weekly prompt; it is closed as a player would.
+        for (int i = 0; i < 3 && sheet() != ""; ++i)
+            if (!send("press host.cancel") || !send("wait 1")) return false;
         if (scene() != "title") {
             std::fprintf(stderr, "qorvane-bench: expected the title, found %s\n", scene().c_str());
             return false;
@@ -216,8 +224,8 @@ public:
             std::fprintf(stderr, "qorvane-bench: expected the game, found %s\n", scene().c_str());
             return false;
         }
-        // A continued game leaves its pieces out of the board view (a fault of the game scene,
-        // still open); the view is given the model's pieces, as a new game's view has them.
+        // Whatever the view still lacks of the model's pieces (the drop-in may not have shown them
+        // all yet) it is given, so that the measured frame always holds the whole board.
         BoardManager& model = Game::getInstance()->getGameManager()->getBoardManager();
         UIBoardNode* view = board();
         for (int r = 0; r < GameConstant::BOARD_ROWS; ++r)
