@@ -11,14 +11,6 @@ using play::Journey;
 
 class FirstRun : public Journey {
 protected:
-    /// From a launch to the first scene after the splash, waving away the like-page prompt.
-    std::string pastTheSplash() {
-        EXPECT_EQ(scene(), "splash");
-        if (sheet() == "dialog") ok("press host.cancel");
-        EXPECT_TRUE(waitUntil([&] { return scene() != "splash"; }, 5)) << "still on the splash";
-        return scene();
-    }
-
     /// Every saved discovery mark that is set, as "colour_level" words.
     std::string discoveries() {
         std::string found;
@@ -116,7 +108,7 @@ TEST_F(FirstRun, TeachesTheGameOnceAndLeavesThePlayersOwnThingsAlone) {
     end();
     launch();
     EXPECT_EQ(pastTheSplash(), "opening");
-    ok("shot " + (data.path() / "opening.png").string());
+    shot("opening");
     ASSERT_TRUE(waitForScene("tutorial", 120)) << "the opening never ended";
 
     // The first step: a wrong piece and a wrong target are refused and cost nothing.
@@ -131,7 +123,7 @@ TEST_F(FirstRun, TeachesTheGameOnceAndLeavesThePlayersOwnThingsAlone) {
     EXPECT_EQ(ok("state")["board"].GetString(), board);
     EXPECT_EQ(number("steps"), steps);
     EXPECT_EQ(tutorialScene()->getStep(), 0);
-    ok("shot " + (data.path() / "tutorial0.png").string());
+    shot("tutorial0");
 
     // Closed during the tutorial: the next run skips the opening and starts the tutorial over.
     followUntilStep(3, 60);
@@ -159,7 +151,7 @@ TEST_F(FirstRun, TeachesTheGameOnceAndLeavesThePlayersOwnThingsAlone) {
                tutorialCell({6, 5})});
     EXPECT_EQ(ok("state")["board"].GetString(), itemBoard);
     EXPECT_EQ(tutorialScene()->getStep(), 7);
-    ok("shot " + (data.path() / "tutorial7.png").string());
+    shot("tutorial7");
 
     std::vector<int> seen;
     for (double spent = 0; spent < 240 && scene() == "tutorial"; spent += 0.6) {
@@ -171,7 +163,7 @@ TEST_F(FirstRun, TeachesTheGameOnceAndLeavesThePlayersOwnThingsAlone) {
     EXPECT_EQ(seen.front(), 7);
     EXPECT_EQ(seen.back(), TutorialScene::LAST_STEP);
     ok("wait 2");
-    ok("shot " + (data.path() / "title.png").string());
+    shot("title");
 
     // The player's own coins, discoveries and (absent) saved game are as they were.
     EXPECT_STREQ(ok("get KEY_COIN")["value"].GetString(), "777");

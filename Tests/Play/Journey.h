@@ -16,6 +16,7 @@
 #include "Scenes/TutorialScene.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +44,27 @@ protected:
     }
     bool waitForPopup(int kind, double seconds) {
         return waitUntil([&] { return popup() == kind; }, seconds);
+    }
+
+    /// From a launch to the first scene after the splash, waving away the like-page prompt.
+    std::string pastTheSplash() {
+        EXPECT_EQ(scene(), "splash");
+        if (sheet() == "dialog") ok("press host.cancel");
+        EXPECT_TRUE(waitUntil([&] { return scene() != "splash"; }, 5)) << "still on the splash";
+        return scene();
+    }
+
+    /// Presses a button once it shows, within `seconds`; fails the test when it never does.
+    void pressWhenShown(const std::string& name, double seconds = 3) {
+        const bool shown = waitUntil([&] { return send("press " + name)["ok"].GetBool(); }, seconds);
+        EXPECT_TRUE(shown) << name << " never showed; buttons: " << buttonList();
+    }
+
+    /// Draws a frame into the build folder's play-shots folder, to be looked at.
+    void shot(const std::string& name) {
+        const std::filesystem::path folder = std::filesystem::path(QORVANE_BINARY_DIR) / "play-shots";
+        std::filesystem::create_directories(folder);
+        ok("shot " + (folder / (name + ".png")).string());
     }
 
     /// The normal image names of every visible button on screen, front-most last.
@@ -112,22 +134,37 @@ protected:
     struct Move {
         int r1, c1, r2, c2;
     };
-    /// A move the live board allows, preferring one that raises a piece of the highest level.
+    /// A move a player sees at once: a piece dropped onto a neighbour or a straight, clear line
+    /// away that it combines with; failing that, a piece slid onto an empty neighbouring cell.
     static std::optional<Move> findMove() {
         GameManager* game = Game::getInstance()->getGameManager();
         if (!game) return std::nullopt;
         BoardManager& board = game->getBoardManager();
-        std::optional<Move> best;
-        for (int a = 0; a < GameConstant::BOARD_CELLS; ++a)
-            for (int b = 0; b < GameConstant::BOARD_CELLS; ++b) {
-                const int r1 = a / GameConstant::BOARD_COLS, c1 = a % GameConstant::BOARD_COLS;
-                const int r2 = b / GameConstant::BOARD_COLS, c2 = b % GameConstant::BOARD_COLS;
-                if (board.canCombine(r1, c1, r2, c2)) {
-                    best = Move{r1, c1, r2, c2};
-                    if (board.getPiece(r1, c1)->isItem() == false) return best;
+        const auto piece = [&](int r, int c) {
+            return r >= 0 && r < GameConstant::BOARD_ROWS && c >= 0 && c < GameConstant::BOARD_COLS
+                       ? board.getPiece(r, c).get()
+                       : nullptr;
+        };
+        const auto inside = [](int r, int c) {
+            return r >= 0 && r < GameConstant::BOARD_ROWS && c >= 0 && c < GameConstant::BOARD_COLS;
+        };
+        constexpr int DIRECTIONS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        std::optional<Move> slide;
+        for (int r = 0; r < GameConstant::BOARD_ROWS; ++r)
+            for (int c = 0; c < GameConstant::BOARD_COLS; ++c) {
+                const Piece* from = piece(r, c);
+                if (!from || !from->isAlien()) continue;
+                for (const auto& d : DIRECTIONS) {
+                    int r2 = r + d[0], c2 = c + d[1];
+                    while (inside(r2, c2) && !piece(r2, c2)) {
+                        if (!slide && r2 == r + d[0] && c2 == c + d[1]) slide = Move{r, c, r2, c2};
+                        r2 += d[0];
+                        c2 += d[1];
+                    }
+                    if (inside(r2, c2) && board.canCombine(r, c, r2, c2)) return Move{r, c, r2, c2};
                 }
             }
-        return best;
+        return slide;
     }
     /// Drags the piece of one cell onto another with the mouse.
     void dragCells(const Move& m) { dragAlong({cellPoint(m.r1, m.c1), cellPoint(m.r2, m.c2)}); }

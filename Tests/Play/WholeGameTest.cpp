@@ -1,0 +1,159 @@
+// A whole game played with the mouse, from the title to the result and the level bar, with the
+// bonus video, the cleared blocks, the shop's sandbox store, and a quit and continue on the way.
+#include "Play/Journey.h"
+
+namespace {
+
+using play::Journey;
+
+class WholeGame : public Journey {
+protected:
+    /// A player who has seen the opening and the tutorial.
+    void launchReturningPlayer() { launch({"--set", "KEY_IS_SHOWN_OPENING=1", "--set", "KEY_IS_SHOWN_TUTORIAL=1"}); }
+
+    /// From the title into a game scene that takes touches.
+    void playFromTitle(bool continueSaved) {
+        ASSERT_EQ(scene(), "title");
+        ok("wait 2"); // the fade and the menu's slide-in
+        pressWhenShown("btn_play_large.png");
+        if (continueSaved) {
+            ASSERT_TRUE(waitForPopup(GameConstant::POPUP_CONFIRM_CONTINUE, 2)) << popup();
+            pressWhenShown("btn_confirm.png");
+        }
+        ASSERT_TRUE(waitForScene("game", 10)) << scene();
+        ok("wait 6"); // the drop-in of the board and the bars
+    }
+
+    /// Makes moves until the game leaves play or `moves` were made. Each move costs one step
+    /// (a combination may give steps back), and the score never falls.
+    int playMoves(int moves) {
+        int made = 0;
+        while (made < moves && number("status") == GameConstant::GAME_STATUS_PLAYING) {
+            const auto move = findMove();
+            if (!move) {
+                // A full board waiting for its drop: the player skips a step.
+                const int steps = number("steps");
+                pressWhenShown("btn_step_skip.png");
+                EXPECT_TRUE(waitForPopup(GameConstant::POPUP_CONFIRM_SKIP_STEP, 2)) << popup();
+                pressWhenShown("btn_confirm.png");
+                ok("wait 1");
+                EXPECT_EQ(number("steps"), steps - 1);
+                ++made;
+                continue;
+            }
+            const int score = number("score");
+            const std::string before = ok("state")["board"].GetString();
+            dragCells(*move);
+            ok("wait 1.2");
+            EXPECT_NE(ok("state")["board"].GetString(), before) << "the move did nothing";
+            EXPECT_GE(number("score"), score);
+            ++made;
+        }
+        return made;
+    }
+};
+
+TEST_F(WholeGame, FromTheTitleToTheResultWithAQuitAndTheBonusOnTheWay) {
+    launchReturningPlayer();
+    ASSERT_EQ(pastTheSplash(), "title");
+    playFromTitle(false);
+    ASSERT_EQ(number("status"), GameConstant::GAME_STATUS_PLAYING);
+    const int startSteps = number("steps");
+    const int startCoins = number("coins");
+    ASSERT_GT(startSteps, 0);
+
+    // A few moves, then the game is closed as a killed process ends.
+    ASSERT_EQ(playMoves(5), 5);
+    EXPECT_GT(number("score"), 0) << "five moves made no combination";
+    const std::string board = ok("state")["board"].GetString();
+    const int steps = number("steps");
+    const int score = number("score");
+    EXPECT_LT(steps, startSteps);
+    end();
+
+    // Continuing later finds the very same game.
+    launch();
+    ASSERT_EQ(pastTheSplash(), "title");
+    playFromTitle(true);
+    EXPECT_EQ(ok("state")["board"].GetString(), board);
+    EXPECT_EQ(number("steps"), steps);
+    EXPECT_EQ(number("score"), score);
+    shot("game");
+
+    // Out of steps: the bonus video is offered, watched on the sandbox sheet, and clears blocks.
+    playMoves(1000);
+    ASSERT_EQ(number("status"), GameConstant::GAME_STATUS_OUT_OF_MOVES) << number("steps");
+    ASSERT_TRUE(waitForPopup(GameConstant::POPUP_VIDEO_STEP, 10)) << popup();
+    pressWhenShown("btn_video_play.png");
+    ASSERT_TRUE(waitUntil([&] { return sheet() == "video"; }, 2)) << sheet();
+    ok("wait 5");
+    pressWhenShown("host.ok");
+    ASSERT_TRUE(waitUntil([&] { return popup() < 0; }, 3)) << popup();
+    ok("wait 1");
+
+    // Three blocks marked (one marked twice is unmarked again) and cleared.
+    for (const auto& [row, col] : std::vector<std::pair<int, int>>{{0, 0}, {3, 3}, {3, 3}, {3, 3}, {7, 5}}) {
+        touch("down", cellPoint(row, col));
+        touch("up", cellPoint(row, col));
+        ok("wait 0.1");
+    }
+    pressWhenShown("btn_confirm.png");
+    ASSERT_TRUE(waitForPopup(GameConstant::POPUP_CONFIRM_REMOVE_BLOCK, 2)) << popup();
+    ok("wait 0.5");
+    shot("blocks");
+    pressWhenShown("btn_confirm.png");
+    ok("wait 2");
+    GameManager* game = Game::getInstance()->getGameManager();
+    EXPECT_FALSE(game->getBoardManager().getPiece(0, 0));
+    EXPECT_FALSE(game->getBoardManager().getPiece(3, 3));
+    EXPECT_FALSE(game->getBoardManager().getPiece(7, 5));
+    EXPECT_EQ(number("status"), GameConstant::GAME_STATUS_PLAYING);
+    EXPECT_EQ(popup(), -1);
+
+    // Out of steps again: the offer is declined, the aliens are scored and the result shows.
+    playMoves(1000);
+    ASSERT_NE(number("status"), GameConstant::GAME_STATUS_PLAYING);
+    if (waitForPopup(GameConstant::POPUP_VIDEO_STEP, 8)) pressWhenShown("btn_popup_close.png");
+    ASSERT_TRUE(waitForPopup(GameConstant::POPUP_RESULT, 60)) << popup() << " " << number("status");
+    ok("wait 1");
+    shot("result");
+    EXPECT_EQ(number("status"), GameConstant::GAME_STATUS_OVER);
+    const int finalScore = number("score");
+    EXPECT_GT(finalScore, score);
+    const int earned = game->calculateCoin(finalScore);
+    const auto labels = ok("state")["labels"].GetArray();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const rapidjson::Value& l) {
+        return l.GetString() == "+" + std::to_string(earned);
+    })) << text(ok("state")["labels"]);
+    EXPECT_GE(number("coins"), startCoins + earned); // combinations paid coins too
+
+    // The result closes onto the level bar, which fills by the game's score.
+    pressWhenShown("btn_popup_close.png");
+    ASSERT_TRUE(waitForPopup(GameConstant::POPUP_LEVEL, 3)) << popup();
+    ok("wait 4");
+    shot("level");
+    EXPECT_NE(text(ok("state")["labels"]).find("\"Next\""), std::string::npos) << text(ok("state")["labels"]);
+    EXPECT_STREQ(ok("get KEY_PLAYER_TOTAL_SCORE")["value"].GetString(), std::to_string(finalScore).c_str());
+    pressWhenShown("btn_popup_close.png");
+    ASSERT_TRUE(waitUntil([&] { return popup() < 0; }, 3)) << popup();
+
+    ok("wait 3"); // the bars slide to the final menu
+    shot("final");
+
+    // Home to the title; the coins and the finished game are kept over a restart, and play
+    // starts a new game without asking to continue.
+    const int coins = number("coins");
+    pressWhenShown("btn_home.png");
+    ASSERT_TRUE(waitForScene("title", 5)) << scene() << " " << popup();
+    end();
+    launch();
+    ASSERT_EQ(pastTheSplash(), "title");
+    EXPECT_STREQ(ok("get KEY_COIN")["value"].GetString(), std::to_string(coins).c_str());
+    playFromTitle(false);
+    EXPECT_EQ(number("status"), GameConstant::GAME_STATUS_PLAYING);
+    EXPECT_EQ(number("score"), 0);
+    EXPECT_EQ(number("steps"), startSteps);
+    EXPECT_EQ(ok("state")["missing"].Size(), 0u) << text(ok("state")["missing"]);
+}
+
+} // namespace
