@@ -2,12 +2,29 @@
 // bonus video, the cleared blocks, the shop's sandbox store, and a quit and continue on the way.
 #include "Play/Journey.h"
 
+#include "UI/PlayerLevelBarImage.h"
+
 namespace {
 
 using play::Journey;
 
 class WholeGame : public Journey {
 protected:
+    /// Touches the title's level bar, which opens the level page.
+    void tapFirstLevelBar() {
+        PlayerLevelBarImage* bar = nullptr;
+        const std::function<void(eng::Node&)> walk = [&](eng::Node& node) {
+            if (bar || !node.isVisible()) return;
+            bar = dynamic_cast<PlayerLevelBarImage*>(&node);
+            for (const auto& child : node.children())
+                walk(*child);
+        };
+        walk(*drive::shownScene());
+        ASSERT_TRUE(bar);
+        touch("down", drive::worldCentre(*bar));
+        touch("up", drive::worldCentre(*bar));
+    }
+
     /// A player who has seen the opening and the tutorial.
     void launchReturningPlayer() { launch({"--set", "KEY_IS_SHOWN_OPENING=1", "--set", "KEY_IS_SHOWN_TUTORIAL=1"}); }
 
@@ -153,6 +170,82 @@ TEST_F(WholeGame, FromTheTitleToTheResultWithAQuitAndTheBonusOnTheWay) {
     EXPECT_EQ(number("status"), GameConstant::GAME_STATUS_PLAYING);
     EXPECT_EQ(number("score"), 0);
     EXPECT_EQ(number("steps"), startSteps);
+    EXPECT_EQ(ok("state")["missing"].Size(), 0u) << text(ok("state")["missing"]);
+}
+
+/// The visible buttons with this image, in drawing order.
+std::vector<eng::Button*> buttonsNamed(const std::string& name) {
+    std::vector<eng::Button*> found;
+    const std::function<void(eng::Node&)> walk = [&](eng::Node& node) {
+        if (!node.isVisible()) return;
+        if (auto* button = dynamic_cast<eng::Button*>(&node))
+            if (button->normalImageName() == name) found.push_back(button);
+        for (const auto& child : node.children())
+            walk(*child);
+    };
+    walk(*drive::shownScene());
+    return found;
+}
+
+TEST_F(WholeGame, TheEndingPlaysOnceAtLevelTenAndBothStoriesReplayFromTheLevelPage) {
+    // A player 50,000 points short of the last level.
+    launch({"--set", "KEY_IS_SHOWN_OPENING=1", "--set", "KEY_IS_SHOWN_TUTORIAL=1", "--set",
+            "KEY_PLAYER_TOTAL_SCORE=84650000"});
+    ASSERT_EQ(pastTheSplash(), "title");
+    playFromTitle(false);
+    playMoves(1000);
+    if (waitForPopup(GameConstant::POPUP_VIDEO_STEP, 8)) pressWhenShown("btn_popup_close.png");
+    ASSERT_TRUE(waitForPopup(GameConstant::POPUP_RESULT, 60)) << popup();
+    ASSERT_GE(number("score"), 50000) << "the game did not reach the last level";
+    ok("wait 1");
+    pressWhenShown("btn_popup_close.png");
+    ASSERT_TRUE(waitForPopup(GameConstant::POPUP_LEVEL, 3)) << popup();
+    ok("wait 4");
+    shot("level10");
+    pressWhenShown("btn_popup_close.png");
+
+    // The ending plays, once, and hands back a game scene that still works.
+    ASSERT_TRUE(waitForScene("ending", 10)) << scene();
+    EXPECT_STREQ(ok("get KEY_IS_SHOWN_ENDING")["value"].GetString(), "1");
+    ok("wait 5");
+    shot("ending");
+    ASSERT_TRUE(waitForScene("game", 240)) << "the ending never ended";
+    ok("wait 4");
+    shot("after-ending");
+    pressWhenShown("btn_retry.png");
+    if (waitForPopup(GameConstant::POPUP_CONFIRM_NEW_GAME, 2)) pressWhenShown("btn_confirm.png");
+    ASSERT_TRUE(waitUntil([&] { return number("status") == GameConstant::GAME_STATUS_PLAYING; }, 10))
+        << number("status") << " " << popup();
+    ok("wait 4");
+    EXPECT_EQ(number("score"), 0);
+    ASSERT_EQ(playMoves(3), 3);
+    EXPECT_NE(scene(), "ending");
+
+    // Home, then each story replayed from the level page returns to a level page that works.
+    pressWhenShown("btn_home.png");
+    ASSERT_TRUE(waitForPopup(GameConstant::POPUP_CONFIRM_HOME, 2)) << popup();
+    pressWhenShown("btn_confirm.png");
+    ASSERT_TRUE(waitForScene("title", 5)) << scene();
+    ok("wait 4");
+    tapFirstLevelBar();
+    ok("wait 4");
+    for (const char* story : {"opening", "ending"}) {
+        const auto replays = buttonsNamed("btn_video_play.png");
+        ASSERT_EQ(replays.size(), 2u) << buttonList();
+        const eng::Vec2 at = drive::worldCentre(*replays[std::string(story) == "opening" ? 0 : 1]);
+        touch("down", at);
+        touch("up", at);
+        ASSERT_TRUE(waitForScene(story, 5)) << story << ": " << scene();
+        ASSERT_TRUE(waitForScene("title", 240)) << story << " never ended";
+        ok("wait 2");
+        shot(std::string("levels-after-") + story);
+        EXPECT_EQ(buttonsNamed("btn_video_play.png").size(), 2u) << buttonList();
+    }
+    // The page still closes onto a working title.
+    pressWhenShown("btn_home.png");
+    ok("wait 4");
+    pressWhenShown("btn_collection.png");
+    EXPECT_TRUE(waitForScene("album", 5)) << scene();
     EXPECT_EQ(ok("state")["missing"].Size(), 0u) << text(ok("state")["missing"]);
 }
 
