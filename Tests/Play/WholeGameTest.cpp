@@ -2,7 +2,10 @@
 // bonus video, the cleared blocks, the shop's sandbox store, and a quit and continue on the way.
 #include "Play/Journey.h"
 
+#include "Engine/Widgets/PageView.h"
+#include "Scenes/AlbumScene.h"
 #include "UI/PlayerLevelBarImage.h"
+#include "UI/UIAlbumAlienInformNode.h"
 
 namespace {
 
@@ -246,6 +249,115 @@ TEST_F(WholeGame, TheEndingPlaysOnceAtLevelTenAndBothStoriesReplayFromTheLevelPa
     ok("wait 4");
     pressWhenShown("btn_collection.png");
     EXPECT_TRUE(waitForScene("album", 5)) << scene();
+    EXPECT_EQ(ok("state")["missing"].Size(), 0u) << text(ok("state")["missing"]);
+}
+
+} // namespace
+
+namespace {
+
+using play::Journey;
+
+class Album : public Journey {
+protected:
+    static AlbumScene* album() {
+        for (const auto& child : drive::shownScene()->children())
+            if (auto* layer = dynamic_cast<AlbumScene*>(child.get())) return layer;
+        return nullptr;
+    }
+    /// From the title to the album page of `colour`, by one swipe and then the arrows.
+    void openAlbumAt(int colour) {
+        pressWhenShown("btn_collection.png");
+        ASSERT_TRUE(waitForScene("album", 5)) << scene();
+        ok("wait 2");
+        AlbumScene* layer = album();
+        ASSERT_TRUE(layer);
+        eng::PageView* pages = layer->getPageView();
+        size_t target = 0;
+        const auto holds = [&](size_t index) {
+            for (const eng::Node* n = layer->getPage(colour); n; n = n->parent())
+                if (n == pages->page(index)) return true;
+            return false;
+        };
+        while (target < pages->pageCount() && !holds(target))
+            ++target;
+        ASSERT_LT(target, pages->pageCount());
+        if (pages->currentPageIndex() < target) {
+            const eng::Vec2 middle = drive::worldCentre(*pages);
+            dragAlong({middle + eng::Vec2{150, 0}, middle - eng::Vec2{150, 0}});
+            ok("wait 1");
+        }
+        for (int turns = 0; turns < 8 && pages->currentPageIndex() != target; ++turns) {
+            pressWhenShown("btn_page_switch.png"); // the front-most of the two arrows points on
+            ok("wait 1");
+        }
+        ASSERT_EQ(pages->currentPageIndex(), target);
+    }
+};
+
+TEST_F(Album, AnAlienDiscoveredInPlayShowsItsMarkUntilLookedAt) {
+    launch({"--set", "KEY_IS_SHOWN_OPENING=1", "--set", "KEY_IS_SHOWN_TUTORIAL=1"});
+    ASSERT_EQ(pastTheSplash(), "title");
+    ok("wait 2");
+    pressWhenShown("btn_play_large.png");
+    ASSERT_TRUE(waitForScene("game", 10));
+    ok("wait 6");
+
+    // Play until a combination makes a level-2 alien.
+    int colour = -1;
+    for (int moves = 0; moves < 60 && colour < 0; ++moves) {
+        const auto move = findMove();
+        ASSERT_TRUE(move);
+        dragCells(*move);
+        ok("wait 1.2");
+        const BoardManager& board = Game::getInstance()->getGameManager()->getBoardManager();
+        for (int r = 0; r < GameConstant::BOARD_ROWS && colour < 0; ++r)
+            for (int c = 0; c < GameConstant::BOARD_COLS && colour < 0; ++c)
+                if (const Piece* p = board.getPiece(r, c).get(); p && p->isAlien() && p->getLevel() == 2)
+                    colour = p->getPieceColor();
+    }
+    ASSERT_GE(colour, 0) << "no level-2 alien was made";
+    EXPECT_TRUE(
+        Game::getInstance()->getGameManager()->isDiscoveredAlien(static_cast<GameConstant::PieceColor>(colour), 2));
+
+    pressWhenShown("btn_home.png");
+    ASSERT_TRUE(waitForPopup(GameConstant::POPUP_CONFIRM_HOME, 2)) << popup();
+    pressWhenShown("btn_confirm.png");
+    ASSERT_TRUE(waitForScene("title", 5));
+    ok("wait 4");
+
+    // In the album the new alien carries its mark until it is looked at.
+    openAlbumAt(colour);
+    UIAlbumAlienInformNode* page = album()->getPage(colour);
+    ASSERT_TRUE(page->getNewIcon(2));
+    EXPECT_TRUE(page->getNewIcon(2)->isVisible());
+    shot("album-new");
+    eng::Button* level2 = nullptr;
+    const std::function<void(eng::Node&)> find = [&](eng::Node& node) {
+        if (auto* b = dynamic_cast<eng::Button*>(&node);
+            b && b->normalImageName() == "chessboard_grid.png" && b->tag() == 2)
+            level2 = b;
+        for (const auto& child : node.children())
+            find(*child);
+    };
+    find(*page);
+    ASSERT_TRUE(level2);
+    touch("down", drive::worldCentre(*level2));
+    touch("up", drive::worldCentre(*level2));
+    ok("wait 0.5");
+    EXPECT_FALSE(page->getNewIcon(2) && page->getNewIcon(2)->isVisible());
+    EXPECT_EQ(page->getSelectedLevel(), 2);
+
+    // After a restart the mark stays cleared and the alien stays discovered.
+    end();
+    launch();
+    ASSERT_EQ(pastTheSplash(), "title");
+    ok("wait 2");
+    openAlbumAt(colour);
+    page = album()->getPage(colour);
+    EXPECT_FALSE(page->getNewIcon(2) && page->getNewIcon(2)->isVisible());
+    EXPECT_TRUE(
+        Game::getInstance()->getGameManager()->isDiscoveredAlien(static_cast<GameConstant::PieceColor>(colour), 2));
     EXPECT_EQ(ok("state")["missing"].Size(), 0u) << text(ok("state")["missing"]);
 }
 
