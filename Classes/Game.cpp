@@ -159,4 +159,3 @@ bool Game::isTallScreenSize() {
     if (SCREEN_SIZE.x == 0) return false;
     return SCREEN_SIZE.y / SCREEN_SIZE.x >= 1.7777778f;
 }
-

@@ -206,6 +206,22 @@ TEST_F(Facade, TheWeeklyPromptComesOnTheFirstRunAndThenNoSoonerThanAWeek) {
     EXPECT_EQ(hostCalls("showDialogAds").size(), 2u);
 }
 
+TEST_F(Facade, StartUpPreparesSharingWithPlaceholderTextsAndAWebLink) {
+    size_t init = host->calls.size();
+    size_t info = host->calls.size();
+    for (size_t i = 0; i < host->calls.size(); ++i) {
+        if (host->calls[i].name == "initGameShare" && init == host->calls.size()) init = i;
+        if (host->calls[i].name == "setGameShareInfo" && info == host->calls.size()) info = i;
+    }
+    ASSERT_LT(init, info); // set up first, then given its texts
+    const auto& args = host->calls[info].args;
+    ASSERT_EQ(args.size(), 4u);
+    EXPECT_EQ(std::get<std::string>(args[0]), "Title");
+    EXPECT_EQ(std::get<std::string>(args[1]), "Desc");
+    EXPECT_EQ(std::get<std::string>(args[2]).rfind("https://", 0), 0u) << std::get<std::string>(args[2]);
+    EXPECT_EQ(std::get<std::string>(args[3]), "share.png");
+}
+
 class NoApp final : public eng::Application {
 public:
     bool applicationDidFinishLaunching() override { return true; }

@@ -32,8 +32,7 @@ void setUpOnce() {
         // Memory-backed when the system has such a folder: the store syncs every commit.
         const std::filesystem::path tmp =
             std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        const auto file = tmp /
-                          ("qorvane-fuzz-saved-" + std::to_string(::getpid()) + ".sqlite");
+        const auto file = tmp / ("qorvane-fuzz-saved-" + std::to_string(::getpid()) + ".sqlite");
         std::filesystem::remove(file);
         eng::SettingsStore::setInstance(eng::SettingsStore::open(file.string()));
         return true;

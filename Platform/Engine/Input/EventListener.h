@@ -2,7 +2,8 @@
 //
 // A listener is attached to a node (Node::addEventListener), which owns it. It hears events only
 // while its node is in the running scene, or in the director's overlay (which hears first), and
-// the node and all its ancestors are visible; its opacity does not matter. Touches are offered front to back, the reverse of drawing order.
+// the node and all its ancestors are visible; its opacity does not matter. Touches are offered front to back, the
+// reverse of drawing order.
 //
 // Points are design points in world (scene) coordinates.
 #pragma once

@@ -397,6 +397,18 @@ TEST(GameManagerDiscoveries, FirstMakingIsSavedOnceAndTheMarkStaysCleared) {
     EXPECT_FALSE(restarted.game->isNewAlien(PIECE_COLOR_RED, 3));
 }
 
+TEST(GameManagerFreeCoins, TimerCountsAcrossTheWrapOfThe32BitClock) {
+    MemoryStorage store;
+    long now = 2147483548; // 100 s before the host's 32-bit clock wraps
+    {
+        Session claimed(store, &now);
+        claimed.game->resetFreeCoinTimer();
+    }
+    now = 2147483548L + 600 - 4294967296L; // 600 s later, as the wrapped 32-bit clock reads it
+    Session later(store, &now);
+    EXPECT_FLOAT_EQ(later.game->getFreeCoinTimer(), 1200.0f);
+}
+
 TEST(GameManagerFreeCoins, TimerFollowsTheClaimTime) {
     MemoryStorage store;
     long now = 1800000000;
