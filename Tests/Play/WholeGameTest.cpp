@@ -162,9 +162,22 @@ TEST_F(WholeGame, FromTheTitleToTheResultWithAQuitAndTheBonusOnTheWay) {
 
     // Home to the title; the coins and the finished game are kept over a restart, and play
     // starts a new game without asking to continue.
-    const int coins = number("coins");
     pressWhenShown("btn_home.png");
     ASSERT_TRUE(waitForScene("title", 5)) << scene() << " " << popup();
+    ok("wait 4");
+
+    // Coins bought in the title's shop through the sandbox store sheet.
+    const int coinsBefore = number("coins");
+    pressWhenShown("btn_shop.png");
+    ok("wait 4"); // the panel slides in
+    pressWhenShown("btn_iap01.png");
+    ASSERT_TRUE(waitUntil([&] { return sheet() == "store"; }, 3)) << sheet();
+    shot("store");
+    pressWhenShown("host.ok");
+    EXPECT_TRUE(waitUntil([&] { return number("coins") > coinsBefore; }, 5)) << number("coins");
+    const int coins = number("coins");
+    pressWhenShown("btn_home.png");
+    ok("wait 4");
     end();
     launch();
     ASSERT_EQ(pastTheSplash(), "title");
