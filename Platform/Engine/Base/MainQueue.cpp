@@ -13,6 +13,9 @@ struct State {
     std::vector<std::function<void()>> posted;
     std::map<int, std::function<void()>> pumps;
     int nextPumpId = 1;
+    // Main thread only: the storage of the last drain, kept so a frame at rest allocates nothing.
+    std::vector<int> spareIds;
+    std::vector<std::function<void()>> spareBatch;
 };
 
 State& state() {
@@ -32,7 +35,9 @@ void post(std::function<void()> call) {
 int drain() {
     State& s = state();
     // Pumps may add or remove pumps; run a copy of the ids so the map can change underneath.
-    std::vector<int> ids;
+    // A drain from inside a pump or a call finds the spares taken and makes its own.
+    std::vector<int> ids = std::move(s.spareIds);
+    ids.clear();
     {
         const std::lock_guard<std::mutex> lock(s.mutex);
         for (const auto& entry : s.pumps)
@@ -48,14 +53,19 @@ int drain() {
         }
         pump();
     }
-    std::vector<std::function<void()>> batch;
+    s.spareIds = std::move(ids);
+    std::vector<std::function<void()>> batch = std::move(s.spareBatch);
+    batch.clear();
     {
         const std::lock_guard<std::mutex> lock(s.mutex);
         batch.swap(s.posted);
     }
     for (auto& call : batch)
         call();
-    return static_cast<int>(batch.size());
+    const auto ran = static_cast<int>(batch.size());
+    batch.clear();
+    s.spareBatch = std::move(batch);
+    return ran;
 }
 
 int addPump(std::function<void()> pump) {

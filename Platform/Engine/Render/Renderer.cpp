@@ -57,13 +57,15 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-struct Batch {
-    GLuint texture = 0;
-    BlendMode blend = BlendMode::Normal;
-    std::optional<PixelRect> clip;
-    int firstQuad = 0;
-    int quadCount = 0;
-};
+bool sameClip(const DrawBatch& b, const std::optional<PixelRect>& clip) {
+    if (!clip) return !b.clipped;
+    return b.clipped && b.clipX == clip->x && b.clipY == clip->y && b.clipWidth == clip->w && b.clipHeight == clip->h;
+}
+
+bool sameClip(const DrawBatch& a, const DrawBatch& b) {
+    return a.clipped == b.clipped && (!a.clipped || (a.clipX == b.clipX && a.clipY == b.clipY &&
+                                                     a.clipWidth == b.clipWidth && a.clipHeight == b.clipHeight));
+}
 
 void applyBlend(BlendMode mode) {
     switch (mode) {
@@ -108,7 +110,7 @@ struct Renderer::Impl {
     Rect viewport;
     Rect visible;
     std::vector<Quad> quads;
-    std::vector<Batch> batches;
+    std::vector<DrawBatch> batches;
     std::vector<Rect> clipStack; // world rectangles, each already intersected with its parent
     bool unbalancedLogged = false;
 
@@ -179,6 +181,14 @@ Renderer::~Renderer() {
     glDeleteProgram(m.program);
 }
 
+const std::vector<Quad>& Renderer::lastQuads() const {
+    return impl_->quads;
+}
+
+const std::vector<DrawBatch>& Renderer::lastBatches() const {
+    return impl_->batches;
+}
+
 const Texture* Renderer::whiteTexture() const {
     return impl_->white.get();
 }
@@ -208,8 +218,19 @@ void Renderer::drawQuad(const Texture* texture, BlendMode blend, const Quad& qua
     const auto clip = m.currentClip();
     if (clip && (clip->w == 0 || clip->h == 0)) return; // clipped away entirely
     if (m.batches.empty() || m.batches.back().texture != name || m.batches.back().blend != blend ||
-        m.batches.back().clip != clip)
-        m.batches.push_back({name, blend, clip, static_cast<int>(m.quads.size()), 0});
+        !sameClip(m.batches.back(), clip)) {
+        DrawBatch& b = m.batches.emplace_back();
+        b.texture = name;
+        b.blend = blend;
+        if (clip) {
+            b.clipped = true;
+            b.clipX = clip->x;
+            b.clipY = clip->y;
+            b.clipWidth = clip->w;
+            b.clipHeight = clip->h;
+        }
+        b.firstQuad = static_cast<int>(m.quads.size());
+    }
     m.quads.push_back(quad);
     ++m.batches.back().quadCount;
 }
@@ -261,10 +282,9 @@ void Renderer::endFrame() {
         glEnableVertexAttribArray(static_cast<GLuint>(m.aUv));
 
         std::optional<BlendMode> blend;
-        std::optional<PixelRect> clip;
-        bool clipSet = false;
+        const DrawBatch* clip = nullptr; // the batch whose clip is in force
         GLuint texture = 0;
-        for (const Batch& b : m.batches) {
+        for (const DrawBatch& b : m.batches) {
             if (blend != b.blend) {
                 applyBlend(b.blend);
                 blend = b.blend;
@@ -273,15 +293,14 @@ void Renderer::endFrame() {
                 glBindTexture(GL_TEXTURE_2D, b.texture);
                 texture = b.texture;
             }
-            if (!clipSet || clip != b.clip) {
-                if (b.clip) {
+            if (!clip || !sameClip(*clip, b)) {
+                if (b.clipped) {
                     glEnable(GL_SCISSOR_TEST);
-                    glScissor(b.clip->x, b.clip->y, b.clip->w, b.clip->h);
+                    glScissor(b.clipX, b.clipY, b.clipWidth, b.clipHeight);
                 } else {
                     glDisable(GL_SCISSOR_TEST);
                 }
-                clip = b.clip;
-                clipSet = true;
+                clip = &b;
             }
             for (int first = b.firstQuad; first < b.firstQuad + b.quadCount; first += MAX_QUADS_PER_DRAW) {
                 const int count = std::min(MAX_QUADS_PER_DRAW, b.firstQuad + b.quadCount - first);
@@ -299,8 +318,7 @@ void Renderer::endFrame() {
         }
         glDisable(GL_SCISSOR_TEST);
     }
-    m.quads.clear();
-    m.batches.clear();
+    // The queue stays until the next frame begins, so the frame can be read back.
     last_ = current_;
     current_ = {};
 }

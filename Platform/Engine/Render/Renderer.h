@@ -42,6 +42,17 @@ struct FrameStats {
     int quads = 0;
 };
 
+/// A run of consecutive queued quads that share texture, blend mode and clip: one draw call (or
+/// more, past 16384 quads).
+struct DrawBatch {
+    unsigned texture = 0; // the GL texture name
+    BlendMode blend = BlendMode::Normal;
+    bool clipped = false;
+    int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0; // scissor, framebuffer pixels, when clipped
+    int firstQuad = 0;
+    int quadCount = 0;
+};
+
 /// A straight colour and an opacity (0..1) as the premultiplied colour a vertex carries.
 Color4B premultipliedColor(Color3B color, float opacity);
 
@@ -68,6 +79,10 @@ public:
     void endFrame();
     /// Counts of the last finished frame.
     const FrameStats& stats() const { return last_; }
+    /// The quads of the last finished frame in drawing order, and their runs, kept until the next
+    /// beginFrame(): a tool can replay exactly what the frame sent.
+    const std::vector<Quad>& lastQuads() const;
+    const std::vector<DrawBatch>& lastBatches() const;
     /// Pixels of the whole framebuffer after endFrame(), rows top to bottom. The screen is opaque,
     /// so alpha reads as 255.
     Image readPixels() const;

@@ -258,6 +258,39 @@ TEST_F(RendererTest, QuadsSharingTextureAndBlendGoInOneDrawCall) {
     }
 }
 
+TEST_F(RendererTest, TheLastFrameCanBeReadBackUntilTheNextBegins) {
+    const auto a = solidTexture(RED);
+    const auto b = solidTexture(GREEN);
+    begin();
+    renderer->drawQuad(a.get(), BlendMode::Normal, quadOf({0, 0, 4, 4}, {255, 255, 255, 255}));
+    renderer->drawQuad(a.get(), BlendMode::Normal, quadOf({4, 0, 4, 4}, {255, 255, 255, 255}));
+    renderer->pushClip({0, 0, 10, 8});
+    renderer->drawQuad(b.get(), BlendMode::Additive, quadOf({8, 0, 4, 4}, {255, 255, 255, 255}));
+    renderer->popClip();
+    renderer->endFrame();
+
+    const auto& quads = renderer->lastQuads();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[2].v[0].position.x, 8);
+    const auto& batches = renderer->lastBatches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].texture, a->glName());
+    EXPECT_EQ(batches[0].firstQuad, 0);
+    EXPECT_EQ(batches[0].quadCount, 2);
+    EXPECT_FALSE(batches[0].clipped);
+    EXPECT_EQ(batches[1].texture, b->glName());
+    EXPECT_EQ(batches[1].blend, BlendMode::Additive);
+    EXPECT_EQ(batches[1].firstQuad, 2);
+    EXPECT_TRUE(batches[1].clipped);
+    EXPECT_EQ(batches[1].clipWidth, 10);
+    EXPECT_EQ(batches[1].clipHeight, 8);
+
+    begin();
+    EXPECT_TRUE(renderer->lastQuads().empty());
+    EXPECT_TRUE(renderer->lastBatches().empty());
+    renderer->endFrame();
+}
+
 TEST_F(RendererTest, InvisibleAndClippedAwayQuadsCostNothing) {
     begin();
     renderer->drawQuad(nullptr, BlendMode::Normal, quadOf({0, 0, 4, 4}, {0, 0, 0, 0}));
