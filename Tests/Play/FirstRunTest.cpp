@@ -11,16 +11,14 @@ using play::Journey;
 
 class FirstRun : public Journey {
 protected:
-    /// Every saved discovery mark that is set, as "colour_level" words.
-    std::string discoveries() {
+    /// Every alien the player has discovered, as "colour_level" words, from the saved game data.
+    static std::string discoveries() {
+        const GameManager* game = Game::getInstance()->getGameManager();
         std::string found;
-        for (int colour = 0; colour <= 6; ++colour)
-            for (int level = 0; level <= 13; ++level) {
-                const std::string key =
-                    "KEY_IS_DISCOVERED_ALIEN_" + std::to_string(colour) + "_" + std::to_string(level);
-                const auto answer = ok("get " + key);
-                if (answer["value"].IsString()) found += key + "=" + answer["value"].GetString() + " ";
-            }
+        for (int colour = 0; colour < GameConstant::COLOR_COUNT; ++colour)
+            for (int level = 1; level <= GameConstant::MAX_ALIEN_LEVEL; ++level)
+                if (game->isDiscoveredAlien(static_cast<GameConstant::PieceColor>(colour), level))
+                    found += std::to_string(colour) + "_" + std::to_string(level) + " ";
         return found;
     }
 
@@ -168,13 +166,15 @@ TEST_F(FirstRun, TeachesTheGameOnceAndLeavesThePlayersOwnThingsAlone) {
     // The player's own coins, discoveries and (absent) saved game are as they were.
     EXPECT_STREQ(ok("get KEY_COIN")["value"].GetString(), "777");
     EXPECT_EQ(discoveries(), marksBefore);
-    EXPECT_TRUE(ok("get KEY_BOARD_CURR_DATA_STRING")["value"].IsNull());
+    EXPECT_FALSE(Game::getInstance()->getGameManager()->hasSavedRecord());
     EXPECT_EQ(ok("state")["missing"].Size(), 0u) << text(ok("state")["missing"]);
 
-    // The next run goes straight to the title.
+    // The next run goes straight to the title, and what was saved says the same.
     end();
     launch();
     EXPECT_EQ(pastTheSplash(), "title");
+    EXPECT_EQ(discoveries(), marksBefore);
+    EXPECT_FALSE(Game::getInstance()->getGameManager()->hasSavedRecord());
 }
 
 } // namespace
