@@ -3,6 +3,7 @@
 #include "Desktop/Host/Install.h"
 #include "GameApplication.h"
 
+#include "Engine/Armature/Armature.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Files/FileUtils.h"
@@ -89,6 +90,8 @@ void endGameProcess() {
     eng::Director::instance().reset();
     eng::Director::instance().setView(nullptr);
     eng::SpriteFrameCache::instance().clear();
+    // Its files' parts were in the frame cache just cleared, so a later start must read them again.
+    eng::ArmatureDataManager::instance().clear();
     eng::TextureCache::instance().clear();
     eng::AudioEngine::end(); // its decoded sounds and its device go with the game
 }
