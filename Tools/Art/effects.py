@@ -55,8 +55,8 @@ POPUPS = {
         "en": ("FREE COINS", ["Watch a video", "and get {g:10 coins}!"]),
         "jp": ("無料コイン", ["動画を見て", "{g:10コイン}もらおう！"])},
     "tutorial01": {
-        "en": ("MOVES", ["Drag an alien to any free cell.", "Every move costs {c:one step},", "so gather twins with care."]),
-        "jp": ("うごかす", ["エイリアンは空いたマスへ", "自由にうごかせます。", "1回うごかすと{c:1ステップ}へります。"])},
+        "en": ("MOVES", ["Drag an alien to a free cell:", "each move costs {c:one step}.", "Drop it on its twins to {g:combine}!"]),
+        "jp": ("うごかす", ["エイリアンは空いたマスへうごかせます。", "1回うごかすと{c:1ステップ}へります。", "同じエイリアンに重ねて{g:合体}しよう！"])},
     "tutorial02": {
         "en": ("PATHS", ["Aliens can't pass through each other:", "slide around them. Glowing marks show", "where new aliens will land."]),
         "jp": ("みちすじ", ["エイリアンは他のエイリアンを", "通りぬけられません。まわりこもう！", "光る印には新しいエイリアンが来ます。"])},
