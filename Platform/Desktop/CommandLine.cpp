@@ -81,7 +81,7 @@ std::pair<std::string, int> languageFromLocale(const Environment& env) {
 }
 
 std::string defaultDataDir(const Environment& env) {
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // The XDG base directory rules ignore a relative XDG_DATA_HOME.
     const char* xdg = env("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/qorvane";
     const char* home = env("HOME");

@@ -101,13 +101,13 @@ TEST(PackFrames, RefusesFramesThatDoNotFitOnePage) {
 class AtlasBake : public BakeFixture {};
 
 TEST_F(AtlasBake, BakesEveryFrameAtTheStatedScaleUnderItsPngName) {
-    write("shared/parts.svg", svg(10, 10, "<defs><rect id=\"dot\" width=\"4\" height=\"4\" fill=\"#00ff00\"/></defs>"));
+    write("common/parts.svg", svg(10, 10, "<defs><rect id=\"dot\" width=\"4\" height=\"4\" fill=\"#00ff00\"/></defs>"));
     write("ui/ui_main.atlas/atlas.json", "{\"scale\": 2, \"texture\": \"ui_main.pvr.ccz\"}");
     write("ui/ui_main.atlas/stars.jpg.svg", svg(4, 4, ""));
     write("ui/ui_main.atlas/btn_home.svg", svg(80, 65, "<rect width=\"80\" height=\"65\" fill=\"#ff0000\"/>"));
     // A shape shared from another folder, placed at (10, 20) points.
     write("ui/ui_main.atlas/btn_dot.svg",
-          svg(30, 30, "<use xlink:href=\"../../shared/parts.svg#dot\" x=\"10\" y=\"20\"/>"));
+          svg(30, 30, "<use xlink:href=\"../../common/parts.svg#dot\" x=\"10\" y=\"20\"/>"));
     const auto inputs = bakeAtlas(root / "ui/ui_main.atlas", out / "ui/ui_main.plist", root);
 
     const auto doc = readJson(out / "ui/ui_main.plist");
@@ -131,7 +131,7 @@ TEST_F(AtlasBake, BakesEveryFrameAtTheStatedScaleUnderItsPngName) {
     EXPECT_EQ(page.at(x, y)[1], 0);
     EXPECT_EQ(page.at(x, y)[3], 255);
     // The shared file is a dependency of the atlas.
-    EXPECT_NE(std::find(inputs.begin(), inputs.end(), fs::absolute(root / "shared/parts.svg").lexically_normal()),
+    EXPECT_NE(std::find(inputs.begin(), inputs.end(), fs::absolute(root / "common/parts.svg").lexically_normal()),
               inputs.end());
 }
 
