@@ -57,11 +57,7 @@ bool AlbumScene::init() {
         return [this, handler](eng::Node* sender) { (this->*handler)(sender); };
     };
 
-    blocker = eng::Button::create(UIHelper::COVER_IMAGE_BLACK, UIHelper::COVER_IMAGE_BLACK);
-    blocker->setScale(Game::SCREEN_SIZE.x, Game::SCREEN_SIZE.y);
-    blocker->setPosition(Game::SCREEN_CENTER);
-    blocker->setOpacity(0);
-    blocker->setVisible(false);
+    blocker = UIHelper::fullScreenCover(UIHelper::COVER_IMAGE_BLACK, 0);
     addChild(blocker, BLOCKER_Z);
 
     topBar = eng::Node::create();

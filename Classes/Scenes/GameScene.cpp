@@ -38,15 +38,6 @@ const eng::Vec2 TOP_BAR_DEFAULT_OFFSET(0, 415);
 constexpr float WHITE_FADE_TIME = 0.5f;
 constexpr const char* INGAME_MUSIC = "sounds/bgm/ingame_loop.mp3";
 
-std::shared_ptr<eng::Button> fullScreenCover(const char* file, uint8_t opacity) {
-    auto cover = eng::Button::create(file, file);
-    cover->setScale(Game::SCREEN_SIZE.x, Game::SCREEN_SIZE.y);
-    cover->setPosition(Game::SCREEN_CENTER);
-    cover->setOpacity(opacity);
-    cover->setVisible(false);
-    return cover;
-}
-
 } // namespace
 
 std::shared_ptr<eng::Scene> GameScene::scene(bool continueSaved, bool dropIn) {
@@ -115,13 +106,13 @@ bool GameScene::init() {
     levelUpPanel = UIPlayerLevelUpNode::create(levels->getLevel(), levels->getCurrLevelScore());
     levelUpPanel->setVisible(false);
 
-    blackCover = fullScreenCover(UIHelper::COVER_IMAGE_BLACK, 0);
+    blackCover = UIHelper::fullScreenCover(UIHelper::COVER_IMAGE_BLACK, 0);
     addChild(blackCover, COVER_Z);
-    whiteCover = fullScreenCover(UIHelper::COVER_IMAGE, 255);
+    whiteCover = UIHelper::fullScreenCover(UIHelper::COVER_IMAGE, 255);
     addChild(whiteCover, COVER_Z);
-    touchCover = fullScreenCover(UIHelper::COVER_IMAGE, 0);
+    touchCover = UIHelper::fullScreenCover(UIHelper::COVER_IMAGE, 0);
     addChild(touchCover, TOUCH_COVER_Z);
-    dimCover = fullScreenCover(UIHelper::COVER_IMAGE_BLACK, 0);
+    dimCover = UIHelper::fullScreenCover(UIHelper::COVER_IMAGE_BLACK, 0);
     addChild(dimCover, DIM_COVER_Z);
 
     effectArmature = eng::Armature::create("effect_library");

@@ -38,15 +38,6 @@ constexpr float WHITE_FADE_TIME = 0.5f;
 constexpr float BUTTON_GAP = 8;
 const eng::Color3B COIN_GOLD{255, 190, 64};
 
-std::shared_ptr<eng::Button> fullScreenCover(const char* file, uint8_t opacity) {
-    auto cover = eng::Button::create(file, file);
-    cover->setScale(Game::SCREEN_SIZE.x, Game::SCREEN_SIZE.y);
-    cover->setPosition(Game::SCREEN_CENTER);
-    cover->setOpacity(opacity);
-    cover->setVisible(false);
-    return cover;
-}
-
 std::shared_ptr<eng::Button> menuButton(const char* normal, const char* pressed, eng::Vec2 anchor,
                                         std::function<void(eng::Node*)> handler) {
     auto button = UIHelper::frameButton(normal, pressed);
@@ -110,9 +101,9 @@ bool TitleScene::init() {
     levelPage->setVisible(false);
     addChild(levelPage, DIALOG_Z);
 
-    blocker = fullScreenCover(UIHelper::COVER_IMAGE_BLACK, 0);
+    blocker = UIHelper::fullScreenCover(UIHelper::COVER_IMAGE_BLACK, 0);
     addChild(blocker, COVER_Z);
-    whiteCover = fullScreenCover(UIHelper::COVER_IMAGE, 255);
+    whiteCover = UIHelper::fullScreenCover(UIHelper::COVER_IMAGE, 255);
     addChild(whiteCover, COVER_Z);
 
     titleArmature = UIHelper::playing("effect_library", "title");

@@ -129,11 +129,7 @@ bool TutorialScene::init() {
     effectArmature->setPosition(Game::SCREEN_CENTER);
     addChild(effectArmature, EFFECT_Z);
 
-    blocker = eng::Button::create(UIHelper::COVER_IMAGE, UIHelper::COVER_IMAGE);
-    blocker->setScale(Game::SCREEN_SIZE.x, Game::SCREEN_SIZE.y);
-    blocker->setPosition(Game::SCREEN_CENTER);
-    blocker->setOpacity(0);
-    blocker->setVisible(false);
+    blocker = UIHelper::fullScreenCover(UIHelper::COVER_IMAGE, 0);
     addChild(blocker, BLOCKER_Z);
 
     finger = eng::Sprite::createWithSpriteFrameName("tap_finger.png");
@@ -161,9 +157,8 @@ bool TutorialScene::init() {
 
 void TutorialScene::setup(bool fromOpening) {
     if (fromOpening) {
-        auto white = eng::Button::create(UIHelper::COVER_IMAGE, UIHelper::COVER_IMAGE);
-        white->setScale(Game::SCREEN_SIZE.x, Game::SCREEN_SIZE.y);
-        white->setPosition(Game::SCREEN_CENTER);
+        auto white = UIHelper::fullScreenCover(UIHelper::COVER_IMAGE, 255);
+        white->setVisible(true);
         addChild(white, WHITE_Z);
         white->runAction(eng::Sequence::create(eng::FadeOut::create(WHITE_FADE_TIME), eng::Hide::create()));
     }

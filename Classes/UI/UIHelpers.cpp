@@ -17,6 +17,13 @@ std::shared_ptr<eng::Button> UIHelper::coverButton(float width, float height, bo
     return cover;
 }
 
+std::shared_ptr<eng::Button> UIHelper::fullScreenCover(const char* file, uint8_t opacity) {
+    auto cover = coverButton(Game::SCREEN_SIZE.x, Game::SCREEN_SIZE.y, true, file);
+    cover->setPosition(Game::SCREEN_CENTER);
+    cover->setOpacity(opacity);
+    return cover;
+}
+
 std::shared_ptr<eng::Label> UIHelper::label(const std::string& text, const std::string& font, float size,
                                             eng::Color3B color, eng::Vec2 anchor) {
     auto l = eng::Label::createWithTTF(text, font, size);

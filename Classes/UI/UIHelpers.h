@@ -31,6 +31,9 @@ public:
     /// so that it covers that area around its position and swallows every touch there.
     static std::shared_ptr<eng::Button> coverButton(float width, float height, bool hidden = true,
                                                     const char* file = COVER_IMAGE);
+    /// A hidden button of the screen's size at its centre from the one-point image `file`, at
+    /// `opacity`: the scenes' fades, dims and touch blockers.
+    static std::shared_ptr<eng::Button> fullScreenCover(const char* file, uint8_t opacity);
     /// A TrueType label with its text, font file, size in points, colour and anchor.
     static std::shared_ptr<eng::Label> label(const std::string& text, const std::string& font, float size,
                                              eng::Color3B color = {255, 255, 255}, eng::Vec2 anchor = {0.5f, 0.5f});

@@ -591,7 +591,9 @@ TEST_F(Tutorial, EveryStepFitsAndShowsItsFingerInEnglishJapaneseAndChinese) {
                     EXPECT_LE(box.maxY(), 1024) << prefix << moment << ": " << label->getString();
                 });
                 // The finger, when it shows, is on the screen.
-                if (finger().isVisible()) EXPECT_TRUE(inside(worldBox(finger()), {0, 0, 640, 1024})) << moment;
+                if (finger().isVisible()) {
+                    EXPECT_TRUE(inside(worldBox(finger()), {0, 0, 640, 1024})) << moment;
+                }
             });
             if (last) break;
         }

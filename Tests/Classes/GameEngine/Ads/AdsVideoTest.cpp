@@ -221,7 +221,9 @@ TEST_F(AdsTest, TheRatioDocumentTakesOnlyIntegerMembers) {
         ads.onInterstitialRatioHttpRequestCompleted(nullptr, &reply);
         EXPECT_EQ(log.front(), "AdsManager: onInterstitialRatioHttpRequestCompleted Status Code: " +
                                    std::to_string(c.code) + ", tag = InterstitialRatio");
-        if (!c.line.empty()) EXPECT_EQ(log.back(), c.line);
+        if (!c.line.empty()) {
+            EXPECT_EQ(log.back(), c.line);
+        }
         EXPECT_EQ(ads.getNendRatio(), c.nend) << c.body;
         EXPECT_EQ(ads.getImobileRatio(), c.imobile) << c.body;
     }
