@@ -38,7 +38,9 @@ TEST_P(MonkeyTest, RandomPlayFindsNoFault) {
     // being played, compared the view with the model.
     EXPECT_GT(report.restarts, 0);
     EXPECT_GT(report.moves, 0);
-    if (GetParam().advanced) EXPECT_GT(report.boardChecks, 0);
+    if (GetParam().advanced) {
+        EXPECT_GT(report.boardChecks, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest,
