@@ -141,7 +141,8 @@ TEST_F(WholeGame, FromTheTitleToTheResultWithAQuitAndTheBonusOnTheWay) {
     const int finalScore = number("score");
     EXPECT_GT(finalScore, score);
     const int earned = game->calculateCoin(finalScore);
-    const auto labels = ok("state")["labels"].GetArray();
+    const auto resultState = ok("state"); // the labels below live in this document
+    const auto labels = resultState["labels"].GetArray();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const rapidjson::Value& l) {
         return l.GetString() == "+" + std::to_string(earned);
     })) << text(ok("state")["labels"]);
