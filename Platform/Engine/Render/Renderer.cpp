@@ -14,6 +14,13 @@ namespace {
 // 16-bit indices reach 65536 vertices: one draw call covers at most this many quads.
 constexpr int MAX_QUADS_PER_DRAW = 65536 / 4;
 
+// How far a quad looks back for a run it may join: runs passed, and quads of those runs tested one
+// by one (only in runs whose whole extent it overlaps). A frame has a few dozen runs and a few
+// hundred quads; the bounds keep a frame of thousands of alternating runs (particles of many
+// kinds) from costing their square. Past them the quad simply starts a run of its own.
+constexpr int MAX_RUNS_LOOKED_BACK = 64;
+constexpr int MAX_QUADS_TESTED = 1024;
+
 const char* const VERTEX_SHADER = R"(
 attribute vec2 a_position;
 attribute vec4 a_color;
@@ -84,6 +91,33 @@ void applyBlend(BlendMode mode) {
     }
 }
 
+// The rectangle a quad's corners span, in world points.
+struct Bounds {
+    float minX, minY, maxX, maxY;
+
+    static Bounds of(const Quad& q) {
+        Bounds b{q.v[0].position.x, q.v[0].position.y, q.v[0].position.x, q.v[0].position.y};
+        for (int i = 1; i < 4; ++i) {
+            b.minX = std::min(b.minX, q.v[i].position.x);
+            b.minY = std::min(b.minY, q.v[i].position.y);
+            b.maxX = std::max(b.maxX, q.v[i].position.x);
+            b.maxY = std::max(b.maxY, q.v[i].position.y);
+        }
+        return b;
+    }
+    void add(const Bounds& o) {
+        minX = std::min(minX, o.minX);
+        minY = std::min(minY, o.minY);
+        maxX = std::max(maxX, o.maxX);
+        maxY = std::max(maxY, o.maxY);
+    }
+    // Rectangles that only touch share no pixel: the rasteriser gives an edge's pixels to one side.
+    // A bound that is not a number overlaps everything, so such a quad keeps its place.
+    bool overlaps(const Bounds& o) const {
+        return !(maxX <= o.minX || o.maxX <= minX || maxY <= o.minY || o.maxY <= minY);
+    }
+};
+
 bool allZero(const Quad& q) {
     for (const Vertex& v : q.v)
         if (v.color.r || v.color.g || v.color.b || v.color.a) return false;
@@ -105,12 +139,40 @@ struct Renderer::Impl {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     std::shared_ptr<Texture> white;
+    std::unique_ptr<TexturePages> pages;
 
     int framebufferWidth = 0, framebufferHeight = 0;
     Rect viewport;
     Rect visible;
-    std::vector<Quad> quads;
+    // Where a run's quads are in the queue, and what they cover together.
+    struct RunExtent {
+        Bounds bounds; // world points
+        int first = 0; // the run's first and last queued quads; `nextInRun` links the rest
+        int last = 0;
+    };
+
+    // Quads as queued, each with its bounds and the run it joined; endFrame() sorts them into
+    // `quads` run by run. All these keep their storage from frame to frame, so a steady frame
+    // allocates nothing.
+    std::vector<Quad> queued;
+    std::vector<Bounds> queuedBounds;
+    std::vector<int> runOf;
+    std::vector<int> nextInRun; // the next queued quad of the same run, or -1
+    std::vector<Quad> quads;    // drawing order, run after run
     std::vector<DrawBatch> batches;
+    std::vector<RunExtent> runs; // one for each batch
+    std::vector<int> cursor;     // endFrame()'s next free place in each run
+
+    // True when a quad of the run overlaps `bounds`, or when finding out would cost more than
+    // `budget` (quads tested, which it uses up).
+    bool runOverlaps(size_t run, const Bounds& bounds, int& budget) const {
+        const RunExtent& r = runs[run];
+        if (!r.bounds.overlaps(bounds)) return false;
+        for (int q = r.first; q >= 0; q = nextInRun[static_cast<size_t>(q)]) {
+            if (--budget < 0 || queuedBounds[static_cast<size_t>(q)].overlaps(bounds)) return true;
+        }
+        return false;
+    }
     std::vector<Rect> clipStack; // world rectangles, each already intersected with its parent
     bool unbalancedLogged = false;
 
@@ -171,11 +233,13 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
 
     Image white = Image::filled(1, 1, {255, 255, 255, 255});
     m.white = Texture::create(white);
+    m.pages = std::make_unique<TexturePages>();
 }
 
 Renderer::~Renderer() {
     Impl& m = *impl_;
     m.white.reset();
+    m.pages.reset();
     glDeleteBuffers(1, &m.vertexBuffer);
     glDeleteBuffers(1, &m.indexBuffer);
     glDeleteProgram(m.program);
@@ -193,14 +257,23 @@ const Texture* Renderer::whiteTexture() const {
     return impl_->white.get();
 }
 
+TexturePages& Renderer::pages() {
+    return *impl_->pages;
+}
+
 void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport, const Rect& visible) {
     Impl& m = *impl_;
     m.framebufferWidth = framebufferWidth;
     m.framebufferHeight = framebufferHeight;
     m.viewport = viewport;
     m.visible = visible;
+    m.queued.clear();
+    m.queuedBounds.clear();
+    m.runOf.clear();
+    m.nextInRun.clear();
     m.quads.clear();
     m.batches.clear();
+    m.runs.clear();
     m.clipStack.clear();
     current_ = {};
     pixelsPerPoint_ = visible.size.width > 0 ? viewport.size.width / visible.size.width : 1;
@@ -217,8 +290,23 @@ void Renderer::drawQuad(const Texture* texture, BlendMode blend, const Quad& qua
     const GLuint name = texture ? texture->glName() : m.white->glName();
     const auto clip = m.currentClip();
     if (clip && (clip->w == 0 || clip->h == 0)) return; // clipped away entirely
-    if (m.batches.empty() || m.batches.back().texture != name || m.batches.back().blend != blend ||
-        !sameClip(m.batches.back(), clip)) {
+    // A quad may join an earlier run of the same texture, blend and clip when no quad queued in a
+    // later run overlaps it: drawing it sooner then changes no pixel. The search stops at the first
+    // run in the way.
+    const Bounds bounds = Bounds::of(quad);
+    const int index = static_cast<int>(m.queued.size());
+    int run = -1;
+    int budget = MAX_QUADS_TESTED;
+    const int last = static_cast<int>(m.batches.size()) - 1;
+    for (int i = last; i >= 0 && last - i < MAX_RUNS_LOOKED_BACK; --i) {
+        const DrawBatch& b = m.batches[static_cast<size_t>(i)];
+        if (b.texture == name && b.blend == blend && sameClip(b, clip)) {
+            run = i;
+            break;
+        }
+        if (m.runOverlaps(static_cast<size_t>(i), bounds, budget)) break;
+    }
+    if (run < 0) {
         DrawBatch& b = m.batches.emplace_back();
         b.texture = name;
         b.blend = blend;
@@ -229,10 +317,19 @@ void Renderer::drawQuad(const Texture* texture, BlendMode blend, const Quad& qua
             b.clipWidth = clip->w;
             b.clipHeight = clip->h;
         }
-        b.firstQuad = static_cast<int>(m.quads.size());
+        m.runs.push_back({bounds, index, index});
+        run = last + 1;
+    } else {
+        Impl::RunExtent& r = m.runs[static_cast<size_t>(run)];
+        r.bounds.add(bounds);
+        m.nextInRun[static_cast<size_t>(r.last)] = index;
+        r.last = index;
     }
-    m.quads.push_back(quad);
-    ++m.batches.back().quadCount;
+    m.queued.push_back(quad);
+    m.queuedBounds.push_back(bounds);
+    m.runOf.push_back(run);
+    m.nextInRun.push_back(-1);
+    ++m.batches[static_cast<size_t>(run)].quadCount;
 }
 
 void Renderer::pushClip(const Rect& worldRect) {
@@ -258,6 +355,19 @@ void Renderer::endFrame() {
         m.unbalancedLogged = true;
     }
     m.clipStack.clear();
+
+    // Lay the queued quads out run after run, each run in the order its quads came.
+    m.cursor.resize(m.batches.size());
+    int first = 0;
+    for (size_t i = 0; i < m.batches.size(); ++i) {
+        m.batches[i].firstQuad = first;
+        m.cursor[i] = first;
+        first += m.batches[i].quadCount;
+    }
+    m.quads.resize(m.queued.size());
+    for (size_t i = 0; i < m.queued.size(); ++i)
+        m.quads[static_cast<size_t>(m.cursor[static_cast<size_t>(m.runOf[i])]++)] = m.queued[i];
+
     if (!m.quads.empty()) {
         glViewport(static_cast<GLint>(std::lround(m.viewport.minX())),
                    static_cast<GLint>(std::lround(m.viewport.minY())),

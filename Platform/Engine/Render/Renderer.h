@@ -2,7 +2,10 @@
 // them to the viewport, groups quads that share texture, blend mode and clip, and issues as few
 // OpenGL ES 2 draw calls as it can from one vertex buffer.
 //
-// Quads are drawn in the order they are queued: the caller's order is the z order. Colours are
+// The caller's order is the z order, and the picture is always the one that drawing the quads in
+// that order gives. To save draw calls a quad joins the latest earlier run of its texture, blend
+// and clip when no quad queued after that run overlaps its bounding box; a quad that overlaps
+// something in between starts a run of its own and stays in its place. Colours are
 // premultiplied by alpha, as textures are, so a tint with opacity is (r*a, g*a, b*a, a).
 //
 // One renderer exists per GL context. Construction and every call need that context current.
@@ -10,6 +13,7 @@
 
 #include "Engine/Math/Geometry.h"
 #include "Engine/Render/Texture.h"
+#include "Engine/Render/TexturePages.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,8 +46,8 @@ struct FrameStats {
     int quads = 0;
 };
 
-/// A run of consecutive queued quads that share texture, blend mode and clip: one draw call (or
-/// more, past 16384 quads).
+/// A run of queued quads that share texture, blend mode and clip, in the order they came: one draw
+/// call (or more, past 16384 quads).
 struct DrawBatch {
     unsigned texture = 0; // the GL texture name
     BlendMode blend = BlendMode::Normal;
@@ -69,7 +73,8 @@ public:
     /// bottom left).
     void beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport, const Rect& visible);
     /// Queues a quad. A null texture draws the colour alone (the white texture). A quad whose four
-    /// colours are all zero would change no pixel in any blend mode and is dropped.
+    /// colours are all zero would change no pixel in any blend mode and is dropped. The texture must
+    /// live until endFrame().
     void drawQuad(const Texture* texture, BlendMode blend, const Quad& quad);
     /// Restricts drawing to a rectangle in world points, intersected with any enclosing clip.
     /// Clips that are still pushed at endFrame() are dropped.
@@ -79,8 +84,8 @@ public:
     void endFrame();
     /// Counts of the last finished frame.
     const FrameStats& stats() const { return last_; }
-    /// The quads of the last finished frame in drawing order, and their runs, kept until the next
-    /// beginFrame(): a tool can replay exactly what the frame sent.
+    /// The quads of the last finished frame in the order they were sent (run after run), and their
+    /// runs, kept until the next beginFrame(): a tool can replay exactly what the frame sent.
     const std::vector<Quad>& lastQuads() const;
     const std::vector<DrawBatch>& lastBatches() const;
     /// Pixels of the whole framebuffer after endFrame(), rows top to bottom. The screen is opaque,
@@ -91,6 +96,9 @@ public:
     float pixelsPerPoint() const { return pixelsPerPoint_; }
     /// A 1x1 opaque white texture, for colour layers and untextured quads.
     const Texture* whiteTexture() const;
+    /// The shared pages that small images made at run time (labels' text) go into, so that their
+    /// quads share a texture. They live as long as the renderer.
+    TexturePages& pages();
 
 private:
     struct Impl;

@@ -125,9 +125,18 @@ std::shared_ptr<Texture> Texture::create(const Image& image) {
         premultiplied.premultiply();
         source = &premultiplied;
     }
+    return make(image.width, image.height, source->pixels.data());
+}
+
+std::shared_ptr<Texture> Texture::createBlank(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    return make(width, height, nullptr);
+}
+
+std::shared_ptr<Texture> Texture::make(int width, int height, const uint8_t* rgba) {
     std::shared_ptr<Texture> texture(new Texture());
-    texture->width_ = image.width;
-    texture->height_ = image.height;
+    texture->width_ = width;
+    texture->height_ = height;
     glGenTextures(1, &texture->name_);
     glBindTexture(GL_TEXTURE_2D, texture->name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -136,9 +145,15 @@ std::shared_ptr<Texture> Texture::create(const Image& image) {
     // Non-power-of-two textures in ES 2 need clamping and no mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 source->pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return texture;
+}
+
+void Texture::update(int x, int y, int width, int height, const uint8_t* rgba) {
+    assert(x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= width_ && y + height <= height_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 Texture::~Texture() {

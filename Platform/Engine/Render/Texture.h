@@ -48,6 +48,13 @@ public:
     /// Uploads an image (premultiplying a copy first if needed), filtered linearly and clamped
     /// at the edges. Needs a current GL context. Null for an empty image.
     static std::shared_ptr<Texture> create(const Image& image);
+    /// A texture of `width` by `height` pixels whose contents are undefined until written with
+    /// update(), filtered and clamped as create() does. Null for a size of zero or less.
+    static std::shared_ptr<Texture> createBlank(int width, int height);
+    /// Replaces the pixels of the rectangle at column `x`, row `y` (row 0 at the top) with `rgba`,
+    /// `width` * `height` premultiplied RGBA8 pixels, rows top to bottom. The rectangle must lie
+    /// inside the texture.
+    void update(int x, int y, int width, int height, const uint8_t* rgba);
     /// Deletes the GL texture; the context that made it must be current.
     ~Texture();
     Texture(const Texture&) = delete;
@@ -60,6 +67,7 @@ public:
 
 private:
     Texture() = default;
+    static std::shared_ptr<Texture> make(int width, int height, const uint8_t* rgba);
     unsigned name_ = 0;
     int width_ = 0;
     int height_ = 0;

@@ -21,14 +21,17 @@ void chooseFallbackFont() {
         TextRenderer::instance().setFallbackFont(files.fullPathForFilename(Label::FALLBACK_FONT));
 }
 
-// The four corners of a rectangle of content coordinates as a quad, the image's top at the top.
-Quad quadOf(const Affine& world, const Rect& area, Color4B color) {
+// The four corners of a rectangle of content coordinates as a quad showing the slot's image, the
+// image's top at the top.
+Quad quadOf(const Affine& world, const Rect& area, Color4B color, const PageSlot& slot) {
     Quad q;
     const float xs[2] = {area.minX(), area.maxX()};
     const float ys[2] = {area.minY(), area.maxY()};
+    const float us[2] = {slot.u0(), slot.u1()};
+    const float vs[2] = {slot.v1(), slot.v0()}; // the image's rows run downwards
     for (int i = 0; i < 4; ++i) {
         const int ix = i & 1, iy = i >> 1;
-        q.v[i] = Vertex{world.apply(Vec2{xs[ix], ys[iy]}), color, {static_cast<float>(ix), 1.0f - iy}};
+        q.v[i] = Vertex{world.apply(Vec2{xs[ix], ys[iy]}), color, {us[ix], vs[iy]}};
     }
     return q;
 }
@@ -135,20 +138,22 @@ void Label::setLineHeight(float points) {
 void Label::draw(Renderer& renderer, const Affine& world, const DrawContext& context) {
     if (layout_.lines.empty()) return;
     const float ppp = renderer.pixelsPerPoint() > 0 ? renderer.pixelsPerPoint() : 1;
-    if (dirty_ || ppp != rasterScale_) {
+    TexturePages& pages = renderer.pages();
+    if (dirty_ || ppp != rasterScale_ || (slot_ && !pages.holds(*slot_))) {
         const Image image = TextRenderer::instance().render(text_, style_, ppp);
-        texture_ = Texture::create(image);
+        slot_.reset(); // first, so the new text may take the old one's place
+        slot_ = pages.place(image);
         imageSize_ = {static_cast<float>(image.width), static_cast<float>(image.height)};
         rasterScale_ = ppp;
         dirty_ = false;
     }
-    if (!texture_) return;
+    if (!slot_) return;
     // The image is whole pixels, so it may reach a hair past the content box to the right and
     // below; its top-left corner is the content's.
     const Size shown = imageSize_ / rasterScale_;
     const Rect area{0, contentSize().height - shown.height, shown.width, shown.height};
-    renderer.drawQuad(texture_.get(), BlendMode::Normal,
-                      quadOf(world, area, premultipliedColor(context.color, context.opacity / 255.0f)));
+    renderer.drawQuad(slot_->texture(), BlendMode::Normal,
+                      quadOf(world, area, premultipliedColor(context.color, context.opacity / 255.0f), *slot_));
 }
 
 // ---- CharMapLabel ---------------------------------------------------------------------------

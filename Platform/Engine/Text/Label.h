@@ -5,8 +5,10 @@
 // Both are anchored at their middle, and their content size is that of their text, in points.
 //
 // A label's text is rasterised at the screen's real pixel density, on the first drawing after a
-// change of text or style and whenever the density changes; its content size follows every
-// change at once, so layout code can read it right after setting the text.
+// change of text or style and whenever the density (or the renderer) changes; its content size
+// follows every change at once, so layout code can read it right after setting the text. The
+// pixels go into the renderer's shared texture pages, so labels drawn one after another cost one
+// draw call; a label gives its place back when its text changes or it is destroyed.
 #pragma once
 
 #include "Engine/Render/Renderer.h"
@@ -72,8 +74,8 @@ private:
     std::string fontName_;
     TextStyle style_;
     TextLayout layout_;
-    std::shared_ptr<Texture> texture_;
-    Size imageSize_; // pixels of the texture
+    std::unique_ptr<PageSlot> slot_; // the text's pixels; null before the first drawing or when empty
+    Size imageSize_;                 // pixels of the image
     float rasterScale_ = 0;
     bool dirty_ = true;
 };

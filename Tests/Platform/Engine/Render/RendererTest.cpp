@@ -332,4 +332,128 @@ TEST_F(RendererTest, UnbalancedClipsAreDroppedAtTheEndOfTheFrame) {
     EXPECT_EQ(lines.size(), 2u);
 }
 
+// ---- Runs joined across quads that do not overlap ------------------------------------------------
+
+// A quad that covers the whole frame and changes no colour (it adds to alpha alone, which the
+// screen does not keep): drawn between two quads it overlaps both, so nothing may move past it.
+// Frames with one between every two quads are drawn strictly in the order queued.
+void drawBarrier(Renderer& renderer) {
+    renderer.drawQuad(nullptr, BlendMode::Additive, quadOf({-1, -1, 1000, 1000}, {0, 0, 0, 1}));
+}
+
+TEST_F(RendererTest, JoiningEarlierRunsKeepsThePictureOfTheQueuedOrder) {
+    // Half-transparent solid textures, so any change of order between overlapping quads shows.
+    const std::shared_ptr<Texture> textures[] = {solidTexture({255, 0, 0, 160}), solidTexture({0, 255, 0, 160}),
+                                                 solidTexture({0, 0, 255, 160})};
+    struct Queued {
+        int texture;
+        BlendMode blend;
+        bool clipped;
+        Rect rect;
+    };
+    std::vector<Queued> scene;
+    uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    for (int i = 0; i < 300; ++i) {
+        // Mostly small quads, so many runs can join; some large ones that block.
+        const bool large = next(10) == 0;
+        const float w = static_cast<float>(large ? 20 + next(30) : 2 + next(6));
+        const float h = static_cast<float>(large ? 15 + next(20) : 2 + next(6));
+        scene.push_back({next(3), next(4) == 0 ? BlendMode::Additive : BlendMode::Normal, next(8) == 0,
+                         Rect(static_cast<float>(next(W)), static_cast<float>(next(H)), w, h)});
+    }
+    auto draw = [&](bool strictly) {
+        begin();
+        for (const Queued& q : scene) {
+            if (q.clipped) renderer->pushClip({8, 8, 40, 30});
+            renderer->drawQuad(textures[q.texture].get(), q.blend, quadOf(q.rect, {255, 255, 255, 255}));
+            if (q.clipped) renderer->popClip();
+            if (strictly) drawBarrier(*renderer);
+        }
+        return finish();
+    };
+    const Image inOrder = draw(true);
+    const int strictCalls = renderer->stats().drawCalls;
+    const Image joined = draw(false);
+    const int joinedCalls = renderer->stats().drawCalls;
+
+    ASSERT_EQ(joined.pixels.size(), inOrder.pixels.size());
+    int differing = 0;
+    for (size_t i = 0; i < joined.pixels.size(); ++i)
+        differing += joined.pixels[i] != inOrder.pixels[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(renderer->stats().quads, static_cast<int>(scene.size()));
+    EXPECT_LT(joinedCalls * 4, strictCalls) << "joined " << joinedCalls << ", strict " << strictCalls;
+}
+
+TEST_F(RendererTest, AQuadJoinsAnEarlierRunOnlyPastQuadsItDoesNotOverlap) {
+    const auto red = solidTexture(RED);
+    const auto green = solidTexture(GREEN);
+    const Color4B white{255, 255, 255, 255};
+    struct Case {
+        const char* what;
+        Rect third; // a red quad queued after red (0,0,10,10) and green (10,0,10,10)
+        int drawCalls;
+        Vec2 probe; // a pixel of the third quad, which must be red
+    };
+    const Case cases[] = {
+        {"apart", {30, 0, 10, 10}, 2, {35, 5}},
+        {"touching the green edge", {20, 0, 10, 10}, 2, {20, 5}},
+        {"overlapping the green", {15, 5, 10, 10}, 3, {16, 6}},
+        {"overlapping its own run only", {5, 5, 4, 20}, 2, {6, 6}},
+    };
+    for (const Case& c : cases) {
+        begin();
+        renderer->drawQuad(red.get(), BlendMode::Normal, quadOf({0, 0, 10, 10}, white));
+        renderer->drawQuad(green.get(), BlendMode::Normal, quadOf({10, 0, 10, 10}, white));
+        renderer->drawQuad(red.get(), BlendMode::Normal, quadOf(c.third, white));
+        const Image image = finish();
+        EXPECT_EQ(renderer->stats().drawCalls, c.drawCalls) << c.what;
+        expectNear(pixelAt(image, static_cast<int>(c.probe.x), static_cast<int>(c.probe.y)), RED);
+        expectNear(pixelAt(image, 12, 2), GREEN); // the green quad's corner nobody covers
+    }
+
+    // A rotated quad's bounding box counts, not its outline: a diamond whose box reaches into the
+    // green quad keeps its place even where the diamond itself would miss it.
+    begin();
+    renderer->drawQuad(red.get(), BlendMode::Normal, quadOf({0, 0, 10, 10}, white));
+    renderer->drawQuad(green.get(), BlendMode::Normal, quadOf({10, 0, 10, 10}, white));
+    Quad diamond = quadOf({0, 0, 1, 1}, white);
+    diamond.v[0].position = {24, 6}; // box 16..32 by 6..22: its corner reaches into the green quad
+    diamond.v[1].position = {32, 14};
+    diamond.v[2].position = {16, 14};
+    diamond.v[3].position = {24, 22};
+    renderer->drawQuad(red.get(), BlendMode::Normal, diamond);
+    const Image image = finish();
+    EXPECT_EQ(renderer->stats().drawCalls, 3);
+    expectNear(pixelAt(image, 24, 14), RED);
+    expectNear(pixelAt(image, 18, 8), GREEN);
+}
+
+TEST_F(RendererTest, ReorderedRunsAreReadBackInTheOrderSent) {
+    const auto a = solidTexture(RED);
+    const auto b = solidTexture(GREEN);
+    const Color4B white{255, 255, 255, 255};
+    begin();
+    renderer->drawQuad(a.get(), BlendMode::Normal, quadOf({0, 0, 4, 4}, white));
+    renderer->drawQuad(b.get(), BlendMode::Normal, quadOf({10, 0, 4, 4}, white));
+    renderer->drawQuad(a.get(), BlendMode::Normal, quadOf({20, 0, 4, 4}, white)); // joins the first run
+    renderer->drawQuad(b.get(), BlendMode::Normal, quadOf({30, 0, 4, 4}, white)); // joins the second
+    renderer->endFrame();
+    const auto& batches = renderer->lastBatches();
+    const auto& quads = renderer->lastQuads();
+    ASSERT_EQ(batches.size(), 2u);
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_EQ(batches[0].firstQuad, 0);
+    EXPECT_EQ(batches[0].quadCount, 2);
+    EXPECT_EQ(batches[1].firstQuad, 2);
+    EXPECT_EQ(batches[1].quadCount, 2);
+    const float xs[] = {0, 20, 10, 30};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(quads[i].v[0].position.x, xs[i]) << i;
+}
+
 } // namespace

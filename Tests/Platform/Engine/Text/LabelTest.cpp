@@ -222,6 +222,143 @@ TEST_F(LabelTest, MissingFontIsReportedAndTheFallbackDraws) {
     EXPECT_FALSE(inkOf(drawn(*root)).empty());
 }
 
+// ---- Labels in the renderer's shared pages -------------------------------------------------------
+
+struct Styled {
+    std::string text;
+    const char* font;
+    float size;
+    float outline; // points; 0 for none
+    Vec2 position;
+    float scale;
+};
+
+// The style a label of `s` lays out with, for drawing its image the way labels once did: a texture
+// of its own, clamped at its edges.
+TextStyle styleOf(const Styled& s) {
+    TextStyle style;
+    style.fontPath = FileUtils::instance().fullPathForFilename(s.font);
+    style.fontSize = s.size;
+    if (s.outline > 0) {
+        style.outlineWidth = s.outline;
+        style.outlineColor = {40, 90, 160, 255};
+    }
+    return style;
+}
+
+std::shared_ptr<Label> labelOf(const Styled& s) {
+    auto label = Label::createWithTTF(s.text, s.font, s.size);
+    if (s.outline > 0) label->enableOutline({40, 90, 160, 255}, s.outline);
+    label->setPosition(s.position.x, s.position.y);
+    label->setScale(s.scale);
+    return label;
+}
+
+// Pixels that differ by more than one step in any channel.
+int differing(const Image& a, const Image& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+        count += std::abs(a.pixels[i] - b.pixels[i]) > 1;
+    return count + static_cast<int>(a.pixels.size() != b.pixels.size());
+}
+
+class LabelPagesTest : public LabelTest {
+protected:
+    // The labels' images, each drawn from a texture of its own where the label would draw.
+    Image drawnOnTheirOwn(const std::vector<std::shared_ptr<Label>>& labels, const std::vector<Styled>& styles) {
+        const float ppp = static_cast<float>(density);
+        std::vector<std::shared_ptr<Texture>> textures;
+        renderer->beginFrame(W * density, H * density, Rect(0, 0, W * density, H * density), Rect(0, 0, W, H));
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const Image image = TextRenderer::instance().render(styles[i].text, styleOf(styles[i]), ppp);
+            textures.push_back(Texture::create(image));
+            const Affine world = labels[i]->nodeToWorldTransform();
+            const float w = image.width / ppp, h = image.height / ppp;
+            const float top = labels[i]->contentSize().height;
+            Quad q;
+            for (int k = 0; k < 4; ++k) {
+                const int ix = k & 1, iy = k >> 1;
+                q.v[k] = Vertex{world.apply(Vec2{ix * w, top - h + iy * h}),
+                                {255, 255, 255, 255},
+                                {static_cast<float>(ix), 1.0f - iy}};
+            }
+            renderer->drawQuad(textures.back().get(), BlendMode::Normal, q);
+        }
+        renderer->endFrame();
+        return renderer->readPixels();
+    }
+};
+
+TEST_F(LabelPagesTest, LabelsShareOneDrawCallAndLookAsOnTexturesOfTheirOwn) {
+    open(2);
+    const std::vector<Styled> styles = {
+        {"Score 12,345", "fonts/Neoterique.ttf", 24, 2, {90, 130}, 1},
+        {"星光 スコア 金币", "fonts/Neoterique.ttf", 20, 1.5f, {230, 130}, 1},
+        {"Level 7", "fonts/AGENCYR.TTF", 18, 0, {70, 80}, 1},
+        {"连锁 ×3", "fonts/AGENCYR.TTF", 22, 0, {220, 80}, 1.37f}, // magnified, off the pixel grid
+        {"Wq", "fonts/Neoterique.ttf", 30, 2, {60, 30}, 0.6f},     // shrunk
+        {"ゲームオーバー", "fonts/Neoterique.ttf", 16, 1, {210, 28}, 1},
+    };
+    auto root = Node::create();
+    std::vector<std::shared_ptr<Label>> labels;
+    for (const Styled& s : styles) {
+        labels.push_back(labelOf(s));
+        root->addChild(labels.back());
+    }
+    const Image shared = drawn(*root);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().quads, static_cast<int>(styles.size()));
+    EXPECT_EQ(renderer->pages().pageCount(), 1);
+    EXPECT_EQ(renderer->pages().slotCount(), static_cast<int>(styles.size()));
+    EXPECT_TRUE(Missing::all().empty());
+
+    const Image own = drawnOnTheirOwn(labels, styles);
+    EXPECT_GT(inkOf(own).count, 4000);
+    EXPECT_EQ(differing(shared, own), 0);
+}
+
+TEST_F(LabelPagesTest, ChangingTextTakesBackItsPlaceAndLeaksNothing) {
+    open(2);
+    auto root = Node::create();
+    const Styled title{"Coins", "fonts/Neoterique.ttf", 20, 1, {160, 120}, 1};
+    auto titleLabel = labelOf(title);
+    root->addChild(titleLabel);
+    Styled score{"0", "fonts/Neoterique.ttf", 28, 2, {160, 60}, 1};
+    auto label = labelOf(score);
+    root->addChild(label);
+    for (int value = 0; value < 3000; value += 7) {
+        score.text = std::to_string(value * value);
+        label->setString(score.text);
+        drawn(*root);
+        ASSERT_EQ(renderer->pages().slotCount(), 2) << value;
+    }
+    EXPECT_EQ(renderer->pages().pageCount(), 1);
+    const Image shared = drawn(*root);
+    EXPECT_EQ(differing(shared, drawnOnTheirOwn({titleLabel, label}, {title, score})), 0);
+
+    root->removeChild(label.get());
+    label.reset();
+    EXPECT_EQ(renderer->pages().slotCount(), 1);
+}
+
+TEST_F(LabelPagesTest, ALabelDrawnByANewRendererRasterisesAgain) {
+    open();
+    auto root = Node::create();
+    auto label = Label::createWithTTF("Again", "fonts/Neoterique.ttf", 30);
+    label->setPosition(160, 80);
+    root->addChild(label);
+    const Ink first = inkOf(drawn(*root));
+    // The window and its context go; the label's old place went with them.
+    renderer.reset();
+    context.reset();
+    open();
+    EXPECT_EQ(renderer->pages().slotCount(), 0);
+    const Ink second = inkOf(drawn(*root));
+    EXPECT_EQ(renderer->pages().slotCount(), 1);
+    EXPECT_EQ(second.count, first.count);
+    EXPECT_EQ(second.minX, first.minX);
+}
+
 // A glyph strip of 4x5 cells, each a colour of its own, beginning at ','.
 class CharMapLabelTest : public LabelTest {
 protected:
