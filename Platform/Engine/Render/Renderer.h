@@ -4,7 +4,7 @@
 //
 // The caller's order is the z order, and the picture is always the one that drawing the quads in
 // that order gives. To save draw calls a quad joins the latest earlier run of its texture, blend
-// and clip when no quad queued after that run overlaps its bounding box; a quad that overlaps
+// and clip when the bounding box of no quad in a later run overlaps its own; a quad that overlaps
 // something in between starts a run of its own and stays in its place. Colours are
 // premultiplied by alpha, as textures are, so a tint with opacity is (r*a, g*a, b*a, a).
 //
