@@ -144,6 +144,7 @@ struct Renderer::Impl {
     int framebufferWidth = 0, framebufferHeight = 0;
     Rect viewport;
     Rect visible;
+    Bounds visibleBounds{0, 0, 0, 0};
     // Where a run's quads are in the queue, and what they cover together.
     struct RunExtent {
         Bounds bounds; // world points
@@ -267,6 +268,7 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Rec
     m.framebufferHeight = framebufferHeight;
     m.viewport = viewport;
     m.visible = visible;
+    m.visibleBounds = {visible.minX(), visible.minY(), visible.maxX(), visible.maxY()};
     m.queued.clear();
     m.queuedBounds.clear();
     m.runOf.clear();
@@ -290,10 +292,12 @@ void Renderer::drawQuad(const Texture* texture, BlendMode blend, const Quad& qua
     const GLuint name = texture ? texture->glName() : m.white->glName();
     const auto clip = m.currentClip();
     if (clip && (clip->w == 0 || clip->h == 0)) return; // clipped away entirely
+    // Outside the visible rectangle a quad would reach no pixel of the viewport.
+    const Bounds bounds = Bounds::of(quad);
+    if (!bounds.overlaps(m.visibleBounds)) return;
     // A quad may join an earlier run of the same texture, blend and clip when no quad queued in a
     // later run overlaps it: drawing it sooner then changes no pixel. The search stops at the first
     // run in the way.
-    const Bounds bounds = Bounds::of(quad);
     const int index = static_cast<int>(m.queued.size());
     int run = -1;
     int budget = MAX_QUADS_TESTED;

@@ -73,8 +73,8 @@ public:
     /// bottom left).
     void beginFrame(int framebufferWidth, int framebufferHeight, const Rect& viewport, const Rect& visible);
     /// Queues a quad. A null texture draws the colour alone (the white texture). A quad whose four
-    /// colours are all zero would change no pixel in any blend mode and is dropped. The texture must
-    /// live until endFrame().
+    /// colours are all zero, or whose bounding box lies outside the visible rectangle, would change
+    /// no pixel and is dropped. The texture must live until endFrame().
     void drawQuad(const Texture* texture, BlendMode blend, const Quad& quad);
     /// Restricts drawing to a rectangle in world points, intersected with any enclosing clip.
     /// Clips that are still pushed at endFrame() are dropped.

@@ -299,10 +299,20 @@ TEST_F(RendererTest, InvisibleAndClippedAwayQuadsCostNothing) {
     renderer->drawQuad(nullptr, BlendMode::Normal, quadOf({0, 0, 40, 40}, RED));
     renderer->popClip();
     renderer->popClip();
+    // Outside the visible rectangle, or only touching its edge or corner.
+    renderer->drawQuad(nullptr, BlendMode::Normal, quadOf({W, 10, 10, 10}, RED));
+    renderer->drawQuad(nullptr, BlendMode::Normal, quadOf({-20, -20, 20, 20}, RED));
+    renderer->drawQuad(nullptr, BlendMode::Normal, quadOf({10, H + 5, 10, 10}, RED));
     const Image image = finish();
     EXPECT_EQ(renderer->stats().drawCalls, 0);
     EXPECT_EQ(renderer->stats().quads, 0);
     expectNear(pixelAt(image, 25, 25), BLACK);
+
+    // One that reaches a pixel in is drawn.
+    begin();
+    renderer->drawQuad(nullptr, BlendMode::Normal, quadOf({W - 1, H - 1, 10, 10}, RED));
+    expectNear(pixelAt(finish(), W - 1, H - 1), RED);
+    EXPECT_EQ(renderer->stats().quads, 1);
 }
 
 TEST_F(RendererTest, ManyQuadsSplitAtTheIndexLimitAndAllDraw) {
