@@ -105,6 +105,11 @@ TEST_F(Title, TheFreeCoinCharacterStandsClearOfTheCoinFrameOnShortAndTallScreens
         for (const char* name : {"coin_frame", "coins", "level_bar"})
             EXPECT_FALSE(body.intersects(worldBox(*find(*title, name)))) << name << ", screen height " << height;
         EXPECT_GE(body.minY(), 0) << "screen height " << height;
+        // Below the tall shape the level bar and the coin frame stand 20 higher under the shop.
+        const float lift = height / 640 < 1.7777778f ? 20 : 0;
+        const eng::Vec2 shop = find(*title, "shop")->position();
+        EXPECT_EQ(find(*title, "level_bar")->position(), shop + eng::Vec2(280, -90 + lift)) << height;
+        EXPECT_EQ(find(*title, "coin_frame")->position(), shop + eng::Vec2(-200, -125 + lift)) << height;
     }
 }
 
