@@ -7,6 +7,7 @@
 
 #include "Classes/GameEngine/Ads/FakeAdNetworks.h"
 #include "Classes/UI/UIGameFixture.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Base/Missing.h"
 #include "Engine/Nodes/Sprite.h"
 #include "GameEngine/Ads/AdsManager.h"
@@ -521,9 +522,17 @@ TEST_F(GameSceneTest, TheLastStepOffersTheBonusVideoThenTheMarkedBlocksBreakForT
     EXPECT_FALSE(game->getIsPurchaseOrVideoActive());
     AdsManager::onAdsVideoClosed(); // the hub's own word that the video has gone
 
+    std::vector<std::string> videoLog;
+    eng::setLogSink([&](const std::string& line) {
+        if (line.rfind("Ads Video", 0) == 0) videoLog.push_back(line);
+    });
     press(play);
     EXPECT_TRUE(game->getIsPurchaseOrVideoActive());
     watchVideo(true);
+    layer->onAdsVideoReady();
+    eng::setLogSink({});
+    EXPECT_EQ(videoLog, (std::vector<std::string>{"Ads Video Started.", "Ads Video Completed.", "Ads Video Closed.",
+                                                  "Ads Video Ready."}));
     EXPECT_FALSE(notice->isShowing());
     run(0.35);
     EXPECT_FALSE(layer->isMarkingBlocks());

@@ -16,6 +16,7 @@
 #include "UI/UIPlayerLevelInformNode.h"
 
 #include "Engine/Armature/Armature.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Base/Missing.h"
 
 #include <cmath>
@@ -439,12 +440,20 @@ TEST_F(Title, AWatchedVideoPaysTenCoinsOnceAndSendsTheCharacterAway) {
     EXPECT_TRUE(notice->isShowing());
 
     // Watched to the end: ten coins, the label and the shop told, the wait restarts.
+    std::vector<std::string> videoLog;
+    eng::setLogSink([&](const std::string& line) {
+        if (line.rfind("Ads Video", 0) == 0) videoLog.push_back(line);
+    });
     tap(*play);
     events.onDisplay("Rewarded-Video");
     EXPECT_TRUE(eng::SettingsStore::instance().getBool("KEY_AUDIO_SFX", true))
         << "the effects' mute for a video is never saved";
     events.onReward("Rewarded-Video", 1);
     events.onClose("Rewarded-Video");
+    title->onAdsVideoReady();
+    eng::setLogSink({});
+    EXPECT_EQ(videoLog, (std::vector<std::string>{"Ads Video Started.", "Ads Video Completed.", "Ads Video Closed.",
+                                                  "Ads Video Ready."}));
     EXPECT_EQ(manager->getCoin(), 50);
     EXPECT_EQ(static_cast<eng::Label*>(find(*title, "coins"))->getString(), "50");
     EXPECT_FALSE(notice->isShowing());
