@@ -20,10 +20,30 @@
 #include "Engine/Base/Missing.h"
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <vector>
 
 namespace {
 
 using GameConstant::DialogPopupType;
+
+/// The transactions committed to the settings file's write-ahead log so far: a frame whose
+/// database size (its header's second word) is not zero ends a transaction.
+int walCommits(const std::string& storePath) {
+    std::ifstream wal(storePath + "-wal", std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(wal)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 32) return 0;
+    auto word = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+               uint32_t(bytes[at + 3]);
+    };
+    const size_t frame = 24 + word(8);
+    int commits = 0;
+    for (size_t at = 32; at + frame <= bytes.size(); at += frame)
+        if (word(at + 4) != 0) ++commits;
+    return commits;
+}
 
 class Title : public scenetest::SceneTest {
 protected:
@@ -449,7 +469,11 @@ TEST_F(Title, AWatchedVideoPaysTenCoinsOnceAndSendsTheCharacterAway) {
     EXPECT_TRUE(eng::SettingsStore::instance().getBool("KEY_AUDIO_SFX", true))
         << "the effects' mute for a video is never saved";
     events.onReward("Rewarded-Video", 1);
+    const int commitsBefore = walCommits(eng::SettingsStore::instance().path());
     events.onClose("Rewarded-Video");
+    // The coins and the new wait reach the file in one transaction: a run ending between the two
+    // could otherwise lose the reward or let it be collected twice.
+    EXPECT_EQ(walCommits(eng::SettingsStore::instance().path()) - commitsBefore, 1);
     title->onAdsVideoReady();
     eng::setLogSink({});
     EXPECT_EQ(videoLog, (std::vector<std::string>{"Ads Video Started.", "Ads Video Completed.", "Ads Video Closed.",
