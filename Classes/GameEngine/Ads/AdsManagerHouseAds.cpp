@@ -12,6 +12,7 @@
 #include "GameEngine/Ads/AdsAddress.h"
 #include "GameEngine/CommonFunction.h"
 #include "GameEngine/LocalizationManager.h"
+#include "GameEngine/StoredTime.h"
 
 namespace {
 
@@ -38,16 +39,15 @@ std::string imagePath() {
 
 /// The clock in its stored form: whole seconds since the epoch in signed 32 bits, wrapped.
 int32_t now() {
-    return static_cast<int32_t>(static_cast<uint32_t>(eng::Clock::current().epochSeconds()));
+    return StoredTime::wrap(eng::Clock::current().epochSeconds());
 }
 
 /// True once `frequencyMinutes` have passed since the stored time `last`, or when nothing was
-/// ever shown (a stored 0). The difference is taken modulo 2^32 and read as signed, so a time
-/// past 2038 still compares correctly; the frequency is scaled in 64 bits, so a large one never
-/// wraps into "due".
+/// ever shown (a stored 0). A time past 2038 still compares correctly in the stored form; the
+/// frequency is scaled in 64 bits, so a large one never wraps into "due".
 bool due(int32_t last, int32_t frequencyMinutes) {
     if (last == 0) return true;
-    const auto elapsed = static_cast<int32_t>(static_cast<uint32_t>(now()) - static_cast<uint32_t>(last));
+    const auto elapsed = StoredTime::elapsed(now(), last);
     return int64_t(elapsed) >= int64_t(frequencyMinutes) * 60;
 }
 
