@@ -177,12 +177,11 @@ TEST_P(Review, OpensOnceAfterTheThirdResultAndEachAnswerGoesOn) {
     EXPECT_EQ(popup(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, Review,
-                         ::testing::Values(ReviewCase{"HomeRated", "home", true}, ReviewCase{"HomeClosed", "home", false},
-                                           ReviewCase{"RetryRated", "retry", true},
-                                           ReviewCase{"RetryClosed", "retry", false},
-                                           ReviewCase{"TitleRated", "title", true},
-                                           ReviewCase{"TitleClosed", "title", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Review,
+    ::testing::Values(ReviewCase{"HomeRated", "home", true}, ReviewCase{"HomeClosed", "home", false},
+                      ReviewCase{"RetryRated", "retry", true}, ReviewCase{"RetryClosed", "retry", false},
+                      ReviewCase{"TitleRated", "title", true}, ReviewCase{"TitleClosed", "title", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
