@@ -146,6 +146,7 @@ TEST_P(Review, OpensOnceAfterTheThirdResultAndEachAnswerGoesOn) {
     }
     EXPECT_EQ(saved("KEY_IS_SHOWN_REVIEW"), "1"); // saved as it opens: it never asks twice
     ok("wait 0.5");
+    shot(std::string("review-") + c.name);
 
     pressWhenShown(c.rate ? "btn_confirm.png" : "btn_item_bar_close.png");
     ok("wait 0.2");

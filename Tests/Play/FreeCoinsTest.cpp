@@ -1,5 +1,5 @@
-// The title's free coins by touch: the character keeps away until the wait is over, its video
-// skipped pays nothing, watched pays ten coins once and starts the wait again, and the
+// The title's free coins by touch: the character keeps away until the wait is over and while
+// the menu is away, its video skipped pays nothing, watched pays ten coins once and starts the wait again, and the
 // character returns when a full wait has passed with the game in the background.
 #include "Play/Player.h"
 
@@ -69,10 +69,19 @@ TEST_F(FreeCoins, TheCharacterWaitsItsTimePaysTenCoinsOncePerVideoAndComesBack) 
     ASSERT_GT(wait(), 5.0f);
     EXPECT_FALSE(character());
     ASSERT_TRUE(waitForCharacter(25)) << wait();
+
+    // It leaves with the menu when the shop opens, and comes back with it.
+    pressWhenShown("btn_shop.png");
+    ok("wait 4.5");
+    EXPECT_FALSE(character());
+    pressWhenShown("btn_home.png");
+    ok("wait 2");
+    ASSERT_TRUE(waitForCharacter(3));
     ok("wait 3.2"); // its walk in; it takes touches once it stands
     tapCharacter();
     ASSERT_EQ(popup(), POPUP_VIDEO_COIN);
     EXPECT_TRUE(isShown("btn_video_play.png")) << buttonList();
+    shot("free-coins");
 
     // A video skipped before its end pays nothing; the offer and the character stay.
     pressWhenShown("btn_video_play.png");

@@ -1,6 +1,7 @@
 // The item bar played by touch on a board laid out by hand: every item refused while the coins
 // fall short (the shop opens, nothing is spent), coins bought in the game's shop after a
-// cancelled purchase, then every item used, paid for and kept over a restart.
+// cancelled purchase, items dropped where they cannot go costing nothing, then every item used,
+// paid for and kept over a restart.
 #include "Play/Player.h"
 
 #include <tuple>
@@ -63,7 +64,10 @@ TEST_F(Items, EachItemIsRefusedWithoutItsPriceAndUsedWithIt) {
         EXPECT_EQ(number("coins"), 4);
         EXPECT_EQ(number("steps"), 30);
         EXPECT_EQ(board(), start);
-        if (&use == &ITEM_USES.back()) break; // the shop stays open for the purchase below
+        if (&use == &ITEM_USES.back()) {
+            shot("items-refused");
+            break; // the shop stays open for the purchase below
+        }
         pressWhenShown("btn_item_bar_close.png");
         ok("wait 0.6");
         EXPECT_FALSE(shopIsOpen());
@@ -86,6 +90,27 @@ TEST_F(Items, EachItemIsRefusedWithoutItsPriceAndUsedWithIt) {
     EXPECT_TRUE(showsLabel("204")) << text(ok("state")["labels"]); // the shop's and the item bar's balance
     pressWhenShown("btn_item_bar_close.png");
     ok("wait 0.6");
+
+    // Coins enough, but nowhere the item can go: nothing is spent and the item bar stays open.
+    const struct {
+        const char* name;
+        int slot;
+        eng::Vec2 at;
+    } misses[] = {
+        {"a colour changer onto its own colour", 0, cellPoint(5, 0)},
+        {"a level-up onto a lone alien", 4, cellPoint(1, 1)},
+        {"a break dropped below the board", 5, cellPoint(0, 2) - eng::Vec2{0, 100}},
+    };
+    for (const auto& miss : misses) {
+        SCOPED_TRACE(miss.name);
+        dragAlong({slotPoint(miss.slot), miss.at});
+        ok("wait 0.6");
+        EXPECT_EQ(number("coins"), 204);
+        EXPECT_EQ(number("steps"), 30);
+        EXPECT_EQ(board(), start);
+        EXPECT_FALSE(shopIsOpen());
+        EXPECT_TRUE(isShown("btn_popup_close.png")) << "the item bar closed";
+    }
 
     // Each item used: its price taken, one step spent, the board changed as the item says.
     int coins = 204;

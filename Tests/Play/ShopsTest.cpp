@@ -36,6 +36,12 @@ protected:
         }
         ASSERT_TRUE(shopIsOpen()) << where << ": " << buttonList();
     }
+    /// Closes a shop: the title's by its home-look button, the game's by its close button.
+    void closeShop(const std::string& where) {
+        pressWhenShown(where == "title" ? "btn_home.png" : "btn_item_bar_close.png");
+        ok(where == "title" ? "wait 4.5" : "wait 0.6");
+        EXPECT_FALSE(shopIsOpen());
+    }
     /// Presses an offer and answers the store's sheet, which must name the product.
     void buy(const std::string& offer, const std::string& product, bool complete) {
         pressWhenShown(offer);
@@ -95,6 +101,8 @@ TEST_P(Shops, CancelGrantsNothingAndRemoveAdsIsBoughtThenRestoredOnce) {
     expectAdsRemoved(packY);
     restore();
     EXPECT_EQ(number("coins"), 157);
+    closeShop(c.buyIn);
+    EXPECT_TRUE(showsLabel("157")) << "the balance behind the shop: " << text(ok("state")["labels"]);
 
     // Reinstalled: the game's data is gone but the store remembers the purchase. The other shop
     // offers Remove-Ads again until a restore brings it back, with its coins, once.
