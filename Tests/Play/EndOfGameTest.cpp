@@ -62,8 +62,11 @@ protected:
     }
 };
 
-TEST_F(EndOfGame, TheBonusSkippedThenDeclinedAndTheResultCoinsDoubledOnce) {
-    launchPlayer(lastStep(0), 0);
+// In each language with its own video network: Japanese has one of its own.
+class Videos : public EndOfGame, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Videos, TheBonusSkippedThenDeclinedAndTheResultCoinsDoubledOnce) {
+    launchPlayer(lastStep(0), 0, {"--language", GetParam()});
     continueGame();
     spendLastStep();
     ASSERT_TRUE(waitForPopup(POPUP_VIDEO_STEP, 5)) << popup();
@@ -106,6 +109,8 @@ TEST_F(EndOfGame, TheBonusSkippedThenDeclinedAndTheResultCoinsDoubledOnce) {
     EXPECT_EQ(saved("KEY_GAME_RESULT_COUNT"), "1");
     EXPECT_EQ(ok("state")["missing"].Size(), 0u) << text(ok("state")["missing"]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Networks, Videos, ::testing::Values("en", "ja"));
 
 /// Where the review prompt opens, and the answer given.
 struct ReviewCase {

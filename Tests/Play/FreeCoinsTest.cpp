@@ -11,7 +11,8 @@ namespace {
 
 using namespace GameConstant;
 
-class FreeCoins : public play::Player {
+// In each language with its own video network: Japanese has one of its own.
+class FreeCoins : public play::Player, public ::testing::WithParamInterface<const char*> {
 protected:
     /// The invisible button over the free-coin character when the character is on screen.
     static eng::Button* character() {
@@ -60,10 +61,11 @@ protected:
     }
 };
 
-TEST_F(FreeCoins, TheCharacterWaitsItsTimePaysTenCoinsOncePerVideoAndComesBack) {
+TEST_P(FreeCoins, TheCharacterWaitsItsTimePaysTenCoinsOncePerVideoAndComesBack) {
     const int64_t start = eng::VirtualClock().epochSeconds();
     const int64_t claimed = start - (GameManager::FREE_COIN_INTERVAL - 20); // 20 s of the wait left
-    launchPlayer({"--set", "KEY_COIN=3", "--set", "KEY_LAST_FREE_COIN_TIME=" + std::to_string(claimed)});
+    launchPlayer({"--language", GetParam(), "--set", "KEY_COIN=3", "--set",
+                  "KEY_LAST_FREE_COIN_TIME=" + std::to_string(claimed)});
 
     // No character while the wait lasts; it walks in when the wait is over.
     ASSERT_GT(wait(), 5.0f);
@@ -81,7 +83,7 @@ TEST_F(FreeCoins, TheCharacterWaitsItsTimePaysTenCoinsOncePerVideoAndComesBack) 
     tapCharacter();
     ASSERT_EQ(popup(), POPUP_VIDEO_COIN);
     EXPECT_TRUE(isShown("btn_video_play.png")) << buttonList();
-    shot("free-coins");
+    shot(std::string("free-coins-") + GetParam());
 
     // A video skipped before its end pays nothing; the offer and the character stay.
     pressWhenShown("btn_video_play.png");
@@ -125,5 +127,7 @@ TEST_F(FreeCoins, TheCharacterWaitsItsTimePaysTenCoinsOncePerVideoAndComesBack) 
     EXPECT_EQ(number("coins"), 13);
     EXPECT_EQ(ok("state")["missing"].Size(), 0u) << text(ok("state")["missing"]);
 }
+
+INSTANTIATE_TEST_SUITE_P(VideoNetworks, FreeCoins, ::testing::Values("en", "ja"));
 
 } // namespace
