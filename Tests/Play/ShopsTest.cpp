@@ -1,6 +1,7 @@
 // Both shops by touch, through the sandbox store's sheet: purchases cancelled there grant
-// nothing, Remove-Ads bought in one shop hides its offer and pays its coins once, and after a
-// reinstall a restore in the other shop brings it back, once.
+// nothing, Remove-Ads bought in one shop hides its offer and pays its coins once (a restore in
+// either shop adds nothing), and after a reinstall a restore in the other shop brings it back,
+// once.
 #include "Play/Player.h"
 
 #include "Desktop/Sandbox/SandboxStore.h"
@@ -101,8 +102,25 @@ TEST_P(Shops, CancelGrantsNothingAndRemoveAdsIsBoughtThenRestoredOnce) {
     expectAdsRemoved(packY);
     restore();
     EXPECT_EQ(number("coins"), 157);
+
+    // A purchase cancelled just before the player leaves for the other scene: that scene's
+    // shop takes the purchase overlay over, and its restore still grants nothing more.
+    buy("btn_iap01.png", IAP_COIN_NAME_ARRAY[0], false);
     closeShop(c.buyIn);
     EXPECT_TRUE(showsLabel("157")) << "the balance behind the shop: " << text(ok("state")["labels"]);
+    if (std::string(c.buyIn) == "game") {
+        pressWhenShown("btn_home.png");
+        ASSERT_TRUE(waitForPopup(POPUP_CONFIRM_HOME, 2)) << popup();
+        ok("wait 0.5");
+        pressWhenShown("btn_confirm.png");
+        ASSERT_TRUE(waitForScene("title", 5)) << scene();
+        ok("wait 4");
+    }
+    openShop(c.restoreIn);
+    EXPECT_FALSE(isShown("btn_iap_special.png")) << buttonList();
+    restore();
+    EXPECT_EQ(number("coins"), 157);
+    EXPECT_EQ(saved("KEY_COIN"), "157");
 
     // Reinstalled: the game's data is gone but the store remembers the purchase. The other shop
     // offers Remove-Ads again until a restore brings it back, with its coins, once.
