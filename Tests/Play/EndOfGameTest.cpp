@@ -102,6 +102,8 @@ TEST_P(Videos, TheBonusSkippedThenDeclinedAndTheResultCoinsDoubledOnce) {
     EXPECT_FALSE(isShown("btn_video_play_2x_coin.png"));
     EXPECT_EQ(saved("KEY_COIN"), std::to_string(2 * earned));
     EXPECT_EQ(popup(), POPUP_RESULT);
+    ok("wait 1"); // the top bar's counter runs to the new balance
+    EXPECT_TRUE(showsLabel(std::to_string(2 * earned))) << text(ok("state")["labels"]);
 
     closeResultAndLevel();
     EXPECT_EQ(number("coins"), 2 * earned);
