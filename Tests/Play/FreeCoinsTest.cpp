@@ -3,7 +3,6 @@
 // character returns when a full wait has passed with the game in the background.
 #include "Play/Player.h"
 
-#include "Engine/Armature/Armature.h"
 #include "Engine/Base/Clock.h"
 #include "GameEngine/LocalizationManager.h"
 
@@ -14,25 +13,6 @@ using namespace GameConstant;
 // In each language with its own video network: Japanese has one of its own.
 class FreeCoins : public play::Player, public ::testing::WithParamInterface<const char*> {
 protected:
-    /// The invisible button over the free-coin character when the character is on screen.
-    static eng::Button* character() {
-        eng::Button* found = nullptr;
-        const std::function<void(eng::Node&)> walk = [&](eng::Node& node) {
-            if (found || !node.isVisible()) return;
-            if (auto* body = dynamic_cast<eng::Armature*>(&node);
-                body && body->getAnimation()->currentMovementID() == "item_video") {
-                for (const auto& sibling : node.parent()->children())
-                    if (auto* hit = dynamic_cast<eng::Button*>(sibling.get())) found = hit;
-                return;
-            }
-            for (const auto& child : node.children())
-                walk(*child);
-        };
-        if (eng::Scene* shown = drive::shownScene()) walk(*shown);
-        if (!found) return nullptr;
-        const eng::Vec2 at = drive::worldCentre(*found);
-        return at.x > 0 && at.x < Game::SCREEN_SIZE.x ? found : nullptr;
-    }
     static float wait() { return Game::getInstance()->getGameManager()->getFreeCoinTimer(); }
 
     /// Waits for the character, failing if it shows while some of the wait is left.
@@ -44,13 +24,6 @@ protected:
                 return true;
             },
             seconds);
-    }
-    void tapCharacter() {
-        eng::Button* hit = character();
-        ASSERT_TRUE(hit);
-        touch("down", drive::worldCentre(*hit));
-        touch("up", drive::worldCentre(*hit));
-        ok("wait 0.6");
     }
     /// Closes whatever the host put in front on the return to the foreground.
     void dismissSheets() {

@@ -7,6 +7,7 @@
 #include "Play/Journey.h"
 
 #include "Drive/Probe.h"
+#include "Engine/Armature/Armature.h"
 #include "UI/UIMenuItemNode.h"
 
 #include <cstdio>
@@ -164,6 +165,35 @@ protected:
         const eng::Vec2 from = slotPoint(slot);
         const eng::Vec2 to = cellPoint(row, col);
         dragAlong({from, (from + to) * 0.5f, to});
+        ok("wait 0.6");
+    }
+
+    // ----- the title's free-coin character
+
+    /// The invisible button over the free-coin character when the character is on screen.
+    static eng::Button* character() {
+        eng::Button* found = nullptr;
+        const std::function<void(eng::Node&)> walk = [&](eng::Node& node) {
+            if (found || !node.isVisible()) return;
+            if (auto* body = dynamic_cast<eng::Armature*>(&node);
+                body && body->getAnimation()->currentMovementID() == "item_video") {
+                for (const auto& sibling : node.parent()->children())
+                    if (auto* hit = dynamic_cast<eng::Button*>(sibling.get())) found = hit;
+                return;
+            }
+            for (const auto& child : node.children())
+                walk(*child);
+        };
+        if (eng::Scene* shown = drive::shownScene()) walk(*shown);
+        if (!found) return nullptr;
+        const eng::Vec2 at = drive::worldCentre(*found);
+        return at.x > 0 && at.x < Game::SCREEN_SIZE.x ? found : nullptr;
+    }
+    void tapCharacter() {
+        eng::Button* hit = character();
+        ASSERT_TRUE(hit);
+        touch("down", drive::worldCentre(*hit));
+        touch("up", drive::worldCentre(*hit));
         ok("wait 0.6");
     }
 
