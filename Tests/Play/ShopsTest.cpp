@@ -43,11 +43,19 @@ protected:
         ok(where == "title" ? "wait 4.5" : "wait 0.6");
         EXPECT_FALSE(shopIsOpen());
     }
-    /// Presses an offer and answers the store's sheet, which must name the product.
-    void buy(const std::string& offer, const std::string& product, bool complete) {
+    /// Presses an offer and answers the store's sheet, which must name the product. With
+    /// `away`, the player leaves the game and comes back while the sheet is open.
+    void buy(const std::string& offer, const std::string& product, bool complete, bool away = false) {
         pressWhenShown(offer);
         ASSERT_TRUE(waitForSheet("store")) << offer << ": " << sheet();
         EXPECT_TRUE(showsLabel(product)) << text(ok("state")["labels"]);
+        if (away) {
+            ok("wait 1");
+            ok("background");
+            ok("wait 30");
+            ok("foreground");
+            ok("wait 1");
+        }
         pressWhenShown(complete ? "host.ok" : "host.cancel");
         ASSERT_TRUE(waitForSheet("")) << sheet();
         ok("wait 0.5");
@@ -92,7 +100,12 @@ TEST_P(Shops, CancelGrantsNothingAndRemoveAdsIsBoughtThenRestoredOnce) {
     const float packY = firstPackY();
     buy("btn_iap03.png", IAP_COIN_NAME_ARRAY[2], false);
     expectNothingGranted(7, "7");
-    buy("btn_iap_special.png", "Remove-Ads", false);
+    // The remove-ads offer restores first, and that restore ends while its purchase waits on the
+    // sheet: a return to the game then still shows no ad over the purchase. (The first return
+    // after the start is the sign-in's, which shows none anyway.)
+    ok("background");
+    ok("foreground");
+    buy("btn_iap_special.png", "Remove-Ads", false, true);
     expectNothingGranted(7, "7");
 
     // Bought: 150 coins and no more ads; a restore afterwards grants nothing more.
