@@ -5,6 +5,8 @@
 
 #include "GameEngine/LocalizationManager.h"
 
+#include <cstdlib>
+
 namespace {
 
 using play::SavedGame;

@@ -10,7 +10,6 @@
 #include "Engine/Armature/Armature.h"
 #include "UI/UIMenuItemNode.h"
 
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -130,7 +129,10 @@ protected:
         return waitUntil([&] { return sheet() == kind; }, seconds);
     }
 
-    // ----- the game scene's item bar and shop
+    // ----- the game scene's item bar, and the shop of either scene
+
+    /// The shop panel is open when its restore button is on screen.
+    static bool shopIsOpen() { return isShown("btn_restore_purchase.png"); }
 
     static UIMenuItemNode* itemBar() {
         UIMenuItemNode* found = nullptr;
@@ -189,6 +191,7 @@ protected:
         const eng::Vec2 at = drive::worldCentre(*found);
         return at.x > 0 && at.x < Game::SCREEN_SIZE.x ? found : nullptr;
     }
+    /// Touches the character, which opens the free-coin offer.
     void tapCharacter() {
         eng::Button* hit = character();
         ASSERT_TRUE(hit);
@@ -196,9 +199,6 @@ protected:
         touch("up", drive::worldCentre(*hit));
         ok("wait 0.6");
     }
-
-    /// The shop panel is open when its restore button is on screen.
-    static bool shopIsOpen() { return isShown("btn_restore_purchase.png"); }
 };
 
 } // namespace play
