@@ -1,6 +1,6 @@
 // Journeys that start from a game laid out by hand: a saved game written before the launch and
 // continued from the title, so each path begins on a board whose every piece is known. The
-// helpers read the screen as a player does: buttons by their images, the item bar's slots and
+// fixture reads the screen as a player does: buttons by their images, the item bar's slots and
 // the host's sheets by what they show.
 #pragma once
 
