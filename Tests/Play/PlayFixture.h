@@ -7,6 +7,7 @@
 #include "Drive/Driver.h"
 #include "Engine/Base/Missing.h"
 #include "Game.h"
+#include "GameEngine/Ads/AdsManager.h"
 #include "Platform/Desktop/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +42,12 @@ protected:
         ASSERT_TRUE(driver) << error;
     }
 
-    /// Ends the game as a killed process ends, without a lifecycle event.
+    /// Ends the game as a killed process ends, without a lifecycle event. The facade and the ads
+    /// hub go with it, so a later launch starts them afresh from the saved data.
     void end() {
         driver.reset();
         Game::destroyInstance();
+        AdsManager::destroyInstance();
     }
     void TearDown() override { end(); }
 
