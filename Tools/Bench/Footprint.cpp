@@ -7,6 +7,7 @@
 #include "Desktop/Window.h"
 
 #include <GLES2/gl2.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr double MAX_START_RATIO = 4;     // the game's first frame over the bare window's
 constexpr double MAX_PEAK_ABOVE_MB = 120; // the game's peak above the bare window's
-constexpr double GROWTH_TOLERANCE_MB = 4; // resident growth allowed over the long play (see docs)
+constexpr double GROWTH_TOLERANCE_MB = 2; // resident growth allowed over the long play (see docs)
 
 // ---- Sizes of the runs --------------------------------------------------------------------------
 
@@ -105,7 +106,11 @@ std::optional<Soak> runSoak(const char* self) {
     return std::nullopt;
 }
 
+// The resident memory once the allocator has handed its free pages back: without that, where it
+// happened to place the stories' atlases moves the figure by more than 20 MB from one game to the
+// next, while what the game holds stays put.
 void sample(const std::string& label) {
+    malloc_trim(0);
     reportLine("sample " + label + " " + std::to_string(residentOf(getpid()).now) + " " + std::to_string(heapInUse()));
 }
 
@@ -135,9 +140,12 @@ int soakChild(int games) {
     s->pass(4); // the menu slides in
     std::mt19937 random(20260102);
     int drags = 0;
-    // The warm-up loads everything a game and the stories use once, and fills the caches that
-    // keep it; only growth after it counts.
-    if (!playWholeGame(*s, random, &drags) || !replayBothStories(*s) || !playWholeGame(*s, random, &drags)) return 1;
+    // The warm-up loads everything a game and the stories use and fills the caches that keep it;
+    // only growth after it counts. The stories go twice: their atlases are loaded and released
+    // each time, and the allocator settles on where they go only at the second round.
+    for (int round = 0; round < 2; ++round)
+        if (!playWholeGame(*s, random, &drags) || !replayBothStories(*s)) return 1;
+    if (!playWholeGame(*s, random, &drags)) return 1;
     sample("warm");
     for (int game = 1; game <= games; ++game) {
         if (!playWholeGame(*s, random, &drags)) return 1;
@@ -181,8 +189,8 @@ bool startUpAndMemory(const char* self) {
     if (!soak || soak->samples.size() < 2) return false;
     const double bareMB = static_cast<double>(bareResident.peak) / MB;
     const double peakMB = static_cast<double>(soak->resident.peak) / MB;
-    std::printf("Memory: %d whole games (%d drags) and both stories %d times, in %.0f s\n", SOAK_GAMES + 2, soak->drags,
-                SOAK_GAMES / STORY_EVERY + 1, soak->seconds);
+    std::printf("Memory: %d whole games (%d drags) and both stories %d times, in %.0f s\n", SOAK_GAMES + 3, soak->drags,
+                SOAK_GAMES / STORY_EVERY + 2, soak->seconds);
     std::printf("  peak resident: bare window %.1f MB, game at its first frame %.1f MB, game over the play %.1f MB\n",
                 bareMB, static_cast<double>(startedResident.peak) / MB, peakMB);
     holds &= report("peak memory above the bare window's", peakMB - bareMB, "MB", MAX_PEAK_ABOVE_MB);
