@@ -4,10 +4,13 @@
 #include "Processes.h"
 #include "Soak.h"
 
+#include "Desktop/Shell.h"
 #include "Desktop/Window.h"
 
 #include <GLES2/gl2.h>
 #include <malloc.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,6 +101,7 @@ std::optional<Soak> runSoak(const char* self) {
             in >> soak.drags;
             soak.resident = child->resident();
             soak.seconds = monotonicSeconds() - child->startedAt();
+            if (!child->stop(30)) std::fprintf(stderr, "qorvane-bench: the long play did not end cleanly\n");
             return soak;
         }
     }
@@ -133,6 +137,12 @@ int bareWindowChild() {
 }
 
 int soakChild(int games) {
+    // SIGTERM, once the peak has been read, ends the play as a return from here, so that the
+    // game's data folder goes with it. Blocked before the game starts threads, which inherit that.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     // A player at the last level, who has seen the ending once: both replays are open to them.
     auto s = Session::start("soak", {{"KEY_PLAYER_TOTAL_SCORE", "84700000"}, {"KEY_IS_SHOWN_ENDING", "1"}});
     if (!s || !s->reachTitle()) return 1;
@@ -153,11 +163,15 @@ int soakChild(int games) {
         if (game % 5 == 0) sample(std::to_string(game));
     }
     reportLine("done " + std::to_string(drags));
-    for (;;)
-        pause(); // the benchmark reads the peak while the process still lives, then ends it
+    int signal = 0;
+    sigwait(&stop, &signal); // the benchmark reads the peak while the process still lives
+    return 0;
 }
 
-bool startUpAndMemory(const char* self) {
+bool startUpAndMemory() {
+    // The children are this executable again, wherever it was started from.
+    const std::string selfPath = desktop::executablePath();
+    const char* const self = selfPath.c_str();
     const std::string probe = QORVANE_BENCH_PROBE, game = QORVANE_GAME_EXECUTABLE;
     const fs::path data = fs::temp_directory_path() / ("qorvane-bench-start-" + std::to_string(getpid()));
 

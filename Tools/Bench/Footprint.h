@@ -14,12 +14,12 @@ namespace bench {
 /// The child that opens the bare window, shows one cleared frame and waits to be killed.
 int bareWindowChild();
 
-/// The child that plays `games` whole games after a warm-up, replaying both stories every
-/// STORY_EVERY games, and reports its memory as it goes; it waits to be killed after its last
-/// report.
+/// The child that plays `games` whole games after a warm-up, replaying both stories every tenth
+/// game, and reports its memory as it goes; after its last report it waits for SIGTERM, then
+/// ends the game and removes its data folder.
 int soakChild(int games);
 
 /// Runs the children and prints the figures; true when every one holds.
-bool startUpAndMemory(const char* self);
+bool startUpAndMemory();
 
 } // namespace bench

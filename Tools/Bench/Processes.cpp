@@ -107,6 +107,22 @@ Child::~Child() {
     }
 }
 
+bool Child::stop(double seconds) {
+    if (pid_ <= 0) return false;
+    kill(pid_, SIGTERM);
+    const double until = monotonicSeconds() + seconds;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) break;
+        if (done < 0 && errno != EINTR) return false;
+        if (monotonicSeconds() > until) return false; // the destructor kills it
+        usleep(10000);
+    }
+    pid_ = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::optional<std::string> Child::readLine(double seconds) {
     const double until = monotonicSeconds() + seconds;
     for (;;) {

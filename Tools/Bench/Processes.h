@@ -51,6 +51,9 @@ public:
     std::optional<std::string> readLine(double seconds);
     /// The child's resident memory now; the child must still run.
     Resident resident() const { return residentOf(pid_); }
+    /// Asks the child to end with SIGTERM and reaps it, waiting up to `seconds` before killing it;
+    /// true when it ended by itself with status 0.
+    bool stop(double seconds);
     /// CLOCK_MONOTONIC seconds just before the child was started.
     double startedAt() const { return startedAt_; }
 

@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The children run first, while this process is still small and has warmed nothing for them.
-    bool holds = bench::startUpAndMemory(argv[0]);
+    bool holds = bench::startUpAndMemory();
     const RestFigures rest = fullBoardAtRest();
     holds &= rest.holds;
     holds &= rest.frameCpuSeconds > 0 && worstMove(rest);
