@@ -250,9 +250,16 @@ TEST_P(PopupTour, TheEndOfAGameWithEveryPopupOnTheWay) {
         ok("wait 0.8");
     }
     ASSERT_TRUE(waitForPopup(GameConstant::POPUP_RESULT, 60)) << popup();
-    ok("wait 0.45"); // the double-coins button at the peak of its pulse, over the open popup
-    stop("result-pulse");
     visitSheet("interstitial", "sheet-interstitial");
+    {
+        // The double-coins button at the peak of its pulse.
+        const eng::Button* twice = drive::frontButton(drive::shownScene(), "btn_video_play_2x_coin.png");
+        ASSERT_TRUE(twice);
+        for (int frame = 0; frame < 150 && twice->scale() < 1.29f; ++frame)
+            ok("wait 0.0166");
+        EXPECT_GE(twice->scale(), 1.29f);
+        stop("result-pulse");
+    }
     pressWhenShown("btn_video_play_2x_coin.png");
     ASSERT_TRUE(waitUntil([&] { return sheet() == "video"; }, 3)) << sheet();
     ok("wait 5");
