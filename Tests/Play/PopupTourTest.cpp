@@ -190,6 +190,17 @@ TEST_P(PopupTour, TheTitlesPopupsAndSheets) {
     ok("wait 1");
     stop("loading");
     ASSERT_TRUE(waitForScene("game", 10)) << scene();
+    ok("wait 6");
+    stop("game-start");
+
+    // The sample banner's notice breaks after its pause, not inside a word.
+    bool broken = false;
+    const auto state = ok("state");
+    for (const auto& label : state["labels"].GetArray()) {
+        const std::string words = label.GetString();
+        broken = broken || words.find("\u2014\n") != std::string::npos || words.find("\uFF1A\n") != std::string::npos;
+    }
+    EXPECT_TRUE(broken) << text(state["labels"]);
     expectNothingMissing();
 }
 
