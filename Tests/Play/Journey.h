@@ -62,6 +62,29 @@ protected:
         EXPECT_TRUE(shown) << name << " never showed; buttons: " << buttonList();
     }
 
+    /// Closes the popup on screen with its close or cancel button.
+    void closePopup() {
+        ok("wait 0.6");
+        if (!send("press btn_popup_close.png")["ok"].GetBool()) pressWhenShown("btn_item_bar_close.png");
+        EXPECT_TRUE(waitUntil([&] { return popup() < 0; }, 2)) << popup();
+        ok("wait 0.6");
+    }
+    /// Touches the middle of the first visible node of type T.
+    template <typename T> void tapFirst() {
+        T* found = nullptr;
+        const std::function<void(eng::Node&)> walk = [&](eng::Node& node) {
+            if (found || !node.isVisible()) return;
+            if (auto* hit = dynamic_cast<T*>(&node)) found = hit;
+            for (const auto& child : node.children())
+                walk(*child);
+        };
+        walk(*drive::shownScene());
+        ASSERT_TRUE(found);
+        const eng::Vec2 at = drive::worldCentre(*found);
+        touch("down", at);
+        touch("up", at);
+    }
+
     /// Draws a frame into the build folder's play-shots folder, to be looked at.
     void shot(const std::string& name) {
         const std::filesystem::path folder = std::filesystem::path(QORVANE_BINARY_DIR) / "play-shots";

@@ -43,30 +43,9 @@ protected:
         pressWhenShown(button);
         ok("wait 0.5");
     }
-    /// Closes the popup on screen with its close or its cancel button.
-    void closePopup() {
-        if (!send("press btn_popup_close.png")["ok"].GetBool()) pressWhenShown("btn_item_bar_close.png");
-        EXPECT_TRUE(waitUntil([&] { return popup() < 0; }, 2)) << popup();
-        ok("wait 0.6");
-    }
     void expectNothingMissing() {
         const auto state = ok("state");
         EXPECT_EQ(state["missing"].Size(), 0u) << text(state["missing"]);
-    }
-    /// Touches the middle of the first visible node of type T.
-    template <typename T> void tapFirst() {
-        T* found = nullptr;
-        const std::function<void(eng::Node&)> walk = [&](eng::Node& node) {
-            if (found || !node.isVisible()) return;
-            if (auto* hit = dynamic_cast<T*>(&node)) found = hit;
-            for (const auto& child : node.children())
-                walk(*child);
-        };
-        walk(*drive::shownScene());
-        ASSERT_TRUE(found);
-        const eng::Vec2 at = drive::worldCentre(*found);
-        touch("down", at);
-        touch("up", at);
     }
     /// From the title into the saved game, which the title offers to continue.
     void continueSavedGame() {
