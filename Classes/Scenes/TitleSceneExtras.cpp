@@ -142,6 +142,8 @@ void TitleScene::onAdsVideoFailed() {
 }
 
 void TitleScene::shopBtnCallback(eng::Node*) {
+    if (!canOpenPanel()) return;
+    openPanel = Panel::Shop;
     playButtonSound();
     playMoveTitleMenuAnimation(false);
     blockTouches(SLIDE_TIME);
@@ -152,6 +154,7 @@ void TitleScene::shopBtnCallback(eng::Node*) {
 }
 
 void TitleScene::closeIAPBtnCallback(eng::Node*) {
+    openPanel = Panel::None;
     playButtonSound();
     coinLabel->setString(std::to_string(gameManager->getCoin()));
     blockTouches(SLIDE_TIME);
@@ -181,6 +184,8 @@ void TitleScene::buyIAPDoneBtnCallback(eng::Node*) {
 }
 
 void TitleScene::openPlayerLevelBtnCallback(eng::Node*) {
+    if (!canOpenPanel()) return;
+    openPanel = Panel::LevelPage;
     playButtonSound();
     playMoveTitleMenuAnimation(false);
     blockTouches(SLIDE_TIME);
@@ -197,6 +202,7 @@ void TitleScene::openPlayerLevelBtnCallback(eng::Node*) {
 }
 
 void TitleScene::closePlayerLevelBtnCallback(eng::Node*) {
+    openPanel = Panel::None;
     playButtonSound();
     blockTouches(SLIDE_TIME);
     levelPage->runAction(eng::Sequence::create(slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 1.5f * Game::SCREEN_SIZE.y)),

@@ -676,6 +676,14 @@ TEST_F(GameSceneTest, TheResultShowsTheCoinsDoublesThemOnceByVideoAndLeadsToTheL
     EXPECT_EQ(layer->getRankingLabel()->getString(), "World Ranking   42");
     const int balance = manager->getCoin();
 
+    // At the peak of its pulse the double-coins button stays clear of the ranking and the coins.
+    eng::Button* twice = layer->getDoubleCoinsBtn();
+    for (int i = 0; i < 120 && twice->scale() < 1.29f; ++i)
+        frame(1.0 / 60);
+    ASSERT_GE(twice->scale(), 1.29f);
+    EXPECT_FALSE(worldBox(*twice).intersects(worldBox(*layer->getRankingLabel())));
+    EXPECT_FALSE(worldBox(*twice).intersects(worldBox(*layer->getResultCoinLabel())));
+
     videoReady();
     run(0.5);
     press(layer->getDoubleCoinsBtn());

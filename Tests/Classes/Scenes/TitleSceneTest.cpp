@@ -605,6 +605,65 @@ TEST_F(Title, TheLevelPageOpensFromTheBarClearsTheNewMarkAndBringsTheMenuBackOnC
     EXPECT_EQ(menu(*title).position(), eng::Vec2(0, 0));
 }
 
+// A second finger resting on the menu lifts after the first has sent the menu away. Whatever it
+// lifts on, the title ends with the menu in place and no panel, or one panel and the menu away.
+TEST_F(Title, AFingerLeftOnTheMenuNeverPartsTheMenuFromThePanels) {
+    TitleScene* title = restedTitle();
+    UIIAPNode* shop = title->getShopPanel();
+    UIPlayerLevelInformNode* page = title->getLevelPage();
+    eng::EventDispatcher& touches = eng::EventDispatcher::instance();
+    const auto centre = [](const eng::Node& node) {
+        const eng::Size s = node.contentSize();
+        return node.convertToWorldSpace({s.width / 2, s.height / 2});
+    };
+    const eng::Vec2 levelBar = centre(*static_cast<PlayerLevelBarImage*>(find(*title, "level_bar"))->getPressButton());
+    const eng::Vec2 shopButton = centre(menuButton(*title, "shop"));
+    const auto settled = [&](const char* expected) {
+        run(4.1);
+        const bool menuIn = menu(*title).position() == eng::Vec2(0, 0);
+        const bool shopOpen = shop->isVisible() && shop->position() == Game::SCREEN_CENTER;
+        const bool pageOpen = page->isVisible() && page->position() == Game::SCREEN_CENTER;
+        const std::string now = !menuIn && shopOpen && !pageOpen   ? "shop"
+                                : !menuIn && pageOpen && !shopOpen ? "page"
+                                : menuIn && !shop->isVisible() && !page->isVisible()
+                                    ? "menu"
+                                    : "menu " + std::to_string(menuIn) + ", shop " + std::to_string(shopOpen) +
+                                          ", page " + std::to_string(pageOpen);
+        EXPECT_EQ(now, expected);
+    };
+
+    // Two fingers on the shop button and the level bar: the first to lift opens its panel, the
+    // second lifts on a menu that has gone.
+    touches.touchBegan(2, levelBar);
+    tap(shopButton);
+    run(0.2);
+    touches.touchEnded(2, levelBar);
+    settled("shop");
+    tap(*shop->getHomeBtn());
+    settled("menu");
+
+    // A finger rests on the shop button while the level page opens and closes, and lifts before
+    // the menu is back: the menu returns and nothing else opens.
+    touches.touchBegan(2, shopButton);
+    tap(levelBar);
+    settled("page");
+    tap(*page->getHomeBtn());
+    run(0.5);
+    touches.touchEnded(2, shopButton);
+    settled("menu");
+
+    // The same finger lifting once the menu is on its way back opens the shop as usual.
+    touches.touchBegan(2, shopButton);
+    tap(levelBar);
+    settled("page");
+    tap(*page->getHomeBtn());
+    run(1.5);
+    touches.touchEnded(2, centre(menuButton(*title, "shop")));
+    settled("shop");
+    tap(*shop->getHomeBtn());
+    settled("menu");
+}
+
 // ---- Story replays ------------------------------------------------------------------------------
 
 TEST_F(Title, BothReplaysGoThroughBlackAndReturnWithAWhiteFlashToAWorkingLevelPage) {
