@@ -8,7 +8,8 @@ namespace {
 
 constexpr const char* TEXT_RESULT = ")Ljava/lang/String;";
 
-std::optional<HostValue> callHost(const char* name, const std::string& descriptor, std::vector<HostValue> args = {}) {
+std::optional<HostValue> callHost(const char* name, const std::string& descriptor,
+                                  const std::vector<HostValue>& args = {}) {
     HostRuntime* runtime = HostRuntime::current();
     if (!runtime || !runtime->hasHostObject()) return std::nullopt;
     return runtime->call(name, descriptor, args);
@@ -49,7 +50,7 @@ std::string repeat(const char* piece, int times) {
     return out;
 }
 
-void registerNatives(std::vector<std::string> names) {
+void registerNatives(const std::vector<std::string>& names) {
     if (HostRuntime* runtime = HostRuntime::current()) runtime->registerNatives(names);
 }
 

@@ -99,7 +99,7 @@ void LocalizationManager::destroyInstance() {
 }
 
 std::string LocalizationManager::getString(const std::string& key, const std::string& defaultValue) {
-    const std::string fallback = defaultValue.empty() ? key : defaultValue;
+    std::string fallback = defaultValue.empty() ? key : defaultValue;
     const rapidjson::Value* entry = findEntry(table->document, "getString", key);
     if (!entry) return fallback;
     return stringOr(*entry, fallback);
@@ -107,7 +107,7 @@ std::string LocalizationManager::getString(const std::string& key, const std::st
 
 std::string LocalizationManager::getString(const std::string& key, const std::vector<int>& indices,
                                            const std::string& defaultValue) {
-    const std::string fallback = defaultValue.empty() ? key : defaultValue;
+    std::string fallback = defaultValue.empty() ? key : defaultValue;
     const rapidjson::Value* entry = findEntry(table->document, "getString", key);
     if (!entry) return fallback;
     if (entry->IsArray()) return getStringFromArray(*entry, indices, 0, fallback);

@@ -183,7 +183,7 @@ void PuzzleGame::scoreBoardPieceByPiece(const BoardManager& board, BoardViewPort
     int n = 0;
     for (int row = BOARD_ROWS - 1; row >= 0; --row)
         for (int col = 0; col < BOARD_COLS; ++col) {
-            const PiecePtr piece = board.getPiece(row, col);
+            const PiecePtr& piece = board.getPiece(row, col);
             if (!piece || !piece->isAlien()) continue;
             const float delay = static_cast<float>(n) * FINAL_SCORE_INTERVAL;
             if (view)

@@ -84,7 +84,8 @@ void TutorialScene::onTouchEnded(const eng::Touch& touch) {
     const CellList cells = itemDrag->drop(point);
     const PiecePtr& item = itemDrag->getItem();
     const int price = GAME_ITEM_COST_ARRAY[item->getItemIndex()];
-    // The step's item is never a break item, so it goes to the one cell under the finger.
+    // Only the item steps open the item bar, and each lets only its own item be picked up (a
+    // level-up, then a colour changer), never a break item: the item goes to one cell.
     if (!cells.empty() && tutorial->getTutorialCoin() >= price) {
         tutorial->putItemInBoard(cells.front().row, cells.front().col, item, true);
         playSfx("sounds/sfx/combine_success_normal.mp3");

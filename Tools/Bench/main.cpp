@@ -148,14 +148,14 @@ class Session {
 public:
     /// Starts the game in a fresh data folder with the story and tutorial seen, and `saved` values.
     static std::unique_ptr<Session> start(const std::string& name,
-                                          std::vector<std::pair<std::string, std::string>> saved) {
+                                          const std::vector<std::pair<std::string, std::string>>& saved) {
         auto s = std::unique_ptr<Session>(new Session);
         s->folder = fs::temp_directory_path() / ("qorvane-bench-" + name + "-" + std::to_string(getpid()));
         fs::remove_all(s->folder);
         fs::create_directories(s->folder);
         std::vector<std::string> args = {"--data", s->folder.string(),       "--set", "KEY_IS_SHOWN_OPENING=1",
                                          "--set",  "KEY_IS_SHOWN_TUTORIAL=1"};
-        for (auto& [key, value] : saved) {
+        for (const auto& [key, value] : saved) {
             args.push_back("--set");
             args.push_back(key + "=" + value);
         }
@@ -209,7 +209,7 @@ public:
     bool enterGame() {
         if (!send("wait 6")) return false;
         // A fresh player is first shown the weekly prompt; it is closed as a player would.
-        for (int i = 0; i < 3 && sheet() != ""; ++i)
+        for (int i = 0; i < 3 && !sheet().empty(); ++i)
             if (!send("press host.cancel") || !send("wait 1")) return false;
         if (scene() != "title") {
             std::fprintf(stderr, "qorvane-bench: expected the title, found %s\n", scene().c_str());

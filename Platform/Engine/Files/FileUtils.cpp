@@ -73,7 +73,7 @@ std::string FileUtils::resolve(const std::string& name) const {
         const std::string candidate = join(base, name);
         if (isRegularFile(candidate)) return candidate;
     }
-    const std::string candidate = join(assetsRoot_, name);
+    std::string candidate = join(assetsRoot_, name);
     return isRegularFile(candidate) ? candidate : "";
 }
 

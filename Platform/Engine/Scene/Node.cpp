@@ -50,6 +50,7 @@ void Node::addChild(std::shared_ptr<Node> child, int z, const std::string& name)
     addChild(std::move(child), z);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the copy keeps the child alive through its enter hooks
 void Node::addChild(std::shared_ptr<Node> child, int z) {
     if (!child) return;
     if (child->parent_) {
