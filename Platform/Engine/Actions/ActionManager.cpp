@@ -15,14 +15,6 @@ void ActionManager::addAction(ActionPtr action, Node* target, bool paused) {
     e->action->start(target);
 }
 
-void ActionManager::removeAction(Action* action) {
-    for (auto& e : entries_)
-        if (!e->removed && e->action.get() == action) {
-            e->removed = true;
-            e->action->stop();
-        }
-}
-
 void ActionManager::removeActionByTag(int tag, const Node* target) {
     for (auto& e : entries_)
         if (!e->removed && e->target == target && e->action->tag() == tag) {
