@@ -46,8 +46,8 @@ void walk(eng::Node& node, const std::function<void(eng::Node&)>& fn) {
     if (!node.isVisible()) return;
     fn(node);
     for (const auto& child : node.children()) {
-        const std::shared_ptr<eng::Node> keep =
-            child; // NOLINT(performance-unnecessary-copy-initialization): fn may remove it
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): fn may remove the child
+        const std::shared_ptr<eng::Node> keep = child;
         walk(*keep, fn);
     }
 }

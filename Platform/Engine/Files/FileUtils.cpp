@@ -70,7 +70,7 @@ std::string FileUtils::resolve(const std::string& name) const {
     if (hasParentComponent(name)) return "";
     for (const auto& folder : searchPaths_) {
         const std::string base = !folder.empty() && folder.front() == '/' ? folder : join(assetsRoot_, folder);
-        const std::string candidate = join(base, name);
+        std::string candidate = join(base, name);
         if (isRegularFile(candidate)) return candidate;
     }
     std::string candidate = join(assetsRoot_, name);
