@@ -124,10 +124,15 @@ void TitleScene::onAdsVideoClosed() {
     if (const size_t at = message.find("%d"); at != std::string::npos)
         message.replace(at, 2, std::to_string(FREE_COINS));
     eng::Application::instance()->showMessageBox(texts->getString("NOTICE_TEXT", ""), message);
-    gameManager->addCoin(FREE_COINS);
-    coinLabel->setString(std::to_string(gameManager->getCoin()));
-    shopPanel->refresh();
-    gameManager->resetFreeCoinTimer();
+    {
+        // The coins and the new wait land together, so a run that ends between them can
+        // neither lose the reward nor collect it twice.
+        const auto batch = gameManager->actionBatch();
+        gameManager->addCoin(FREE_COINS);
+        coinLabel->setString(std::to_string(gameManager->getCoin()));
+        shopPanel->refresh();
+        gameManager->resetFreeCoinTimer();
+    }
     freeCoinHitBtn->setTouchEnabled(false);
     sendFreeCoinAway();
 }

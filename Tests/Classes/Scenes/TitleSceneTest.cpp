@@ -16,13 +16,34 @@
 #include "UI/UIPlayerLevelInformNode.h"
 
 #include "Engine/Armature/Armature.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Base/Missing.h"
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <vector>
 
 namespace {
 
 using GameConstant::DialogPopupType;
+
+/// The transactions committed to the settings file's write-ahead log so far: a frame whose
+/// database size (its header's second word) is not zero ends a transaction.
+int walCommits(const std::string& storePath) {
+    std::ifstream wal(storePath + "-wal", std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(wal)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 32) return 0;
+    auto word = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+               uint32_t(bytes[at + 3]);
+    };
+    const size_t frame = 24 + word(8);
+    int commits = 0;
+    for (size_t at = 32; at + frame <= bytes.size(); at += frame)
+        if (word(at + 4) != 0) ++commits;
+    return commits;
+}
 
 class Title : public scenetest::SceneTest {
 protected:
@@ -105,6 +126,11 @@ TEST_F(Title, TheFreeCoinCharacterStandsClearOfTheCoinFrameOnShortAndTallScreens
         for (const char* name : {"coin_frame", "coins", "level_bar"})
             EXPECT_FALSE(body.intersects(worldBox(*find(*title, name)))) << name << ", screen height " << height;
         EXPECT_GE(body.minY(), 0) << "screen height " << height;
+        // Below the tall shape the level bar and the coin frame stand 20 higher under the shop.
+        const float lift = height / 640 < 1.7777778f ? 20 : 0;
+        const eng::Vec2 shop = find(*title, "shop")->position();
+        EXPECT_EQ(find(*title, "level_bar")->position(), shop + eng::Vec2(280, -90 + lift)) << height;
+        EXPECT_EQ(find(*title, "coin_frame")->position(), shop + eng::Vec2(-200, -125 + lift)) << height;
     }
 }
 
@@ -434,12 +460,24 @@ TEST_F(Title, AWatchedVideoPaysTenCoinsOnceAndSendsTheCharacterAway) {
     EXPECT_TRUE(notice->isShowing());
 
     // Watched to the end: ten coins, the label and the shop told, the wait restarts.
+    std::vector<std::string> videoLog;
+    eng::setLogSink([&](const std::string& line) {
+        if (line.rfind("Ads Video", 0) == 0) videoLog.push_back(line);
+    });
     tap(*play);
     events.onDisplay("Rewarded-Video");
     EXPECT_TRUE(eng::SettingsStore::instance().getBool("KEY_AUDIO_SFX", true))
         << "the effects' mute for a video is never saved";
     events.onReward("Rewarded-Video", 1);
+    const int commitsBefore = walCommits(eng::SettingsStore::instance().path());
     events.onClose("Rewarded-Video");
+    // The coins and the new wait reach the file in one transaction: a run ending between the two
+    // could otherwise lose the reward or let it be collected twice.
+    EXPECT_EQ(walCommits(eng::SettingsStore::instance().path()) - commitsBefore, 1);
+    title->onAdsVideoReady();
+    eng::setLogSink({});
+    EXPECT_EQ(videoLog, (std::vector<std::string>{"Ads Video Started.", "Ads Video Completed.", "Ads Video Closed.",
+                                                  "Ads Video Ready."}));
     EXPECT_EQ(manager->getCoin(), 50);
     EXPECT_EQ(static_cast<eng::Label*>(find(*title, "coins"))->getString(), "50");
     EXPECT_FALSE(notice->isShowing());
