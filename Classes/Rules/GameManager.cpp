@@ -53,13 +53,6 @@ void GameManager::removeBoard() {
     boardView.reset();
 }
 
-
-
-
-
-
-
-
 bool GameManager::isTouchPiece(eng::Vec2 world, int& row, int& col) const {
     return isTouchBoard(world, row, col) && boardManager->isPiece(row, col);
 }
@@ -67,7 +60,6 @@ bool GameManager::isTouchPiece(eng::Vec2 world, int& row, int& col) const {
 bool GameManager::isAlienPiece(int row, int col) const {
     return boardManager->isAlien(row, col);
 }
-
 
 bool GameManager::onTouchBegan(eng::Vec2 world) {
     int row = -1;

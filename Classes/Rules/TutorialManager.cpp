@@ -391,14 +391,6 @@ void TutorialManager::resetHiddenBoard() {
     if (hiddenBoardView) hiddenBoardView->reset();
 }
 
-
 bool TutorialManager::isTouchPiece(eng::Vec2 world, int& row, int& col) const {
     return isTouchBoard(world, row, col) && board->isPiece(row, col);
 }
-
-
-
-
-
-
-
