@@ -108,7 +108,7 @@ private:
     /// Blocks touches for `seconds`, cancelling any earlier block.
     void blockTouches(float seconds);
     /// Pushes a story over the title after the screen has gone black.
-    void replayStory(std::function<std::shared_ptr<eng::Scene>()> story);
+    void replayStory(const std::function<std::shared_ptr<eng::Scene>()>& story);
     void runLater(float delay, std::function<void()> callback);
     void playButtonSound();
     /// The panel that has taken the menu's place, one at a time. A finger that was already on

@@ -213,7 +213,7 @@ void TitleScene::closePlayerLevelBtnCallback(eng::Node*) {
     });
 }
 
-void TitleScene::replayStory(std::function<std::shared_ptr<eng::Scene>()> story) {
+void TitleScene::replayStory(const std::function<std::shared_ptr<eng::Scene>()>& story) {
     backFromReplay = true;
     blocker->stopAllActions();
     blocker->setVisible(true);

@@ -25,7 +25,8 @@ class PlayTest : public ::testing::Test {
 protected:
     /// Starts the game with these options; --data names the test's fresh folder unless `args`
     /// names another. Fails the test when the game does not start.
-    void launch(std::vector<std::string> args = {}, desktop::ApplicationMaker make = desktop::makeGameApplication) {
+    void launch(std::vector<std::string> args = {},
+                const desktop::ApplicationMaker& make = desktop::makeGameApplication) {
         ASSERT_FALSE(driver) << "the game is already running";
         eng::Missing::clear();
         bool dataGiven = false;

@@ -155,7 +155,7 @@ bool Session::pressWhenShown(const std::string& name, double seconds) {
 bool Session::reachTitle() {
     if (!send("wait 6")) return false;
     // A fresh player is first shown the weekly prompt; it is closed as a player would.
-    for (int i = 0; i < 3 && sheet() != ""; ++i)
+    for (int i = 0; i < 3 && !sheet().empty(); ++i)
         if (!send("press host.cancel") || !send("wait 1")) return false;
     if (scene() != "title") {
         std::fprintf(stderr, "qorvane-bench: expected the title, found %s\n", scene().c_str());

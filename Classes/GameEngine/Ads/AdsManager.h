@@ -36,6 +36,9 @@ class Node;
 
 class AdsManager : public plugins::AdBannerListener, public plugins::AdInterstitialListener {
 public:
+    AdsManager(const AdsManager&) = delete;
+    AdsManager& operator=(const AdsManager&) = delete;
+
     /// The hub; the first call makes it and runs init() once.
     static AdsManager* getInstance();
     /// Destroys the hub so that the next getInstance() starts afresh. The game never calls it
@@ -284,8 +287,6 @@ public:
 
 private:
     AdsManager();
-    AdsManager(const AdsManager&) = delete;
-    AdsManager& operator=(const AdsManager&) = delete;
 
     /// Logs "AdsManager: <name> return [RemoveAds]" and answers true while remove-ads holds.
     bool refusedForRemoveAds(const char* name) const;
