@@ -8,10 +8,10 @@
 #include "Engine/View/GLView.h"
 #include "GameEngine/CommonFunction.h"
 #include "GameEngine/DataManager.h"
-#include "GameEngine/SavedGameStorage.h"
 #include "GameEngine/Settings.h"
 #include "Idle/Trillion.h"
 #include "Rules/GameManager.h"
+#include "Rules/SavedGameStorage.h"
 
 #include <cstdlib>
 

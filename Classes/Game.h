@@ -239,4 +239,10 @@ private:
     SocialShareListener* socialShareListener = nullptr;
     /// Generation of the pending purchase-flag clearing; a newer purchase or restore cancels it.
     int purchaseFlagGeneration = 0;
+    /// Purchases and restores asked of the store whose end it has not reported yet. The purchase
+    /// flag stays set while any is left: the restore that the remove-ads offer runs first ends
+    /// before the purchase that follows it.
+    int storeOperations = 0;
+    /// A purchase or a restore has ended: its flag clears once none is left.
+    void endStoreOperation();
 };

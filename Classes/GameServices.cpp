@@ -23,11 +23,13 @@ const char* const PURCHASE_FLAG_TIMER = "purchaseFlagClearing";
 // ---- Purchases ------------------------------------------------------------------------------
 
 void Game::purchase(const std::string& productId) {
+    ++storeOperations;
     showIAPSpinner();
     plugins::store().purchase(productId);
 }
 
 void Game::restore() {
+    ++storeOperations;
     showIAPSpinner();
     plugins::store().restore();
 }
@@ -39,6 +41,7 @@ void Game::showIAPSpinner() {
 }
 
 void Game::hideIAPSpinner() {
+    if (storeOperations > 0) return; // another purchase or restore is still under way
     // The clearing runs on the director's clock, not on the overlay, so it happens whether or not
     // the overlay is in the running scene.
     eng::Director::instance().scheduler().schedule(
@@ -46,10 +49,15 @@ void Game::hideIAPSpinner() {
         false);
 }
 
+void Game::endStoreOperation() {
+    if (storeOperations > 0) --storeOperations;
+    hideIAPSpinner();
+}
+
 void Game::onStoreInitialized(bool) {}
 
 void Game::onPurchaseSuccess(const plugins::Product& product) {
-    hideIAPSpinner();
+    endStoreOperation();
     if (iapListener) iapListener->onInAppPurchaseSuccess(product.name);
     CommonFunction::getInstance()->adBrixIAPTracking(product.transactionId, product.id, product.name,
                                                      product.priceValue, product.currencyCode);
@@ -61,10 +69,10 @@ void Game::onPurchaseRestored(const plugins::Product& product) {
 }
 
 void Game::onPurchaseFailure(const plugins::Product&, const std::string&) {
-    hideIAPSpinner();
+    endStoreOperation();
 }
 void Game::onPurchaseCanceled(const plugins::Product&) {
-    hideIAPSpinner();
+    endStoreOperation();
 }
 void Game::onProductRequestSuccess(const std::vector<plugins::Product>&) {
     hideIAPSpinner();
@@ -73,7 +81,7 @@ void Game::onProductRequestFailure(const std::string&) {
     hideIAPSpinner();
 }
 void Game::onRestoreComplete(bool, const std::string&) {
-    hideIAPSpinner();
+    endStoreOperation();
 }
 
 // ---- Rating prompt and store page -----------------------------------------------------------

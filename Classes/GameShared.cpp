@@ -8,6 +8,7 @@
 #include "Engine/Storage/SettingsStore.h"
 #include "GameEngine/CommonFunction.h"
 #include "GameEngine/LocalizationManager.h"
+#include "GameEngine/StoredTime.h"
 #include "Idle/Trillion.h"
 
 #include <algorithm>
@@ -29,11 +30,11 @@ void Game::showFBPromoteDialog() {
     const std::string link = texts.getString("LINK_FB", "");
     eng::SettingsStore& store = eng::SettingsStore::instance();
     const int64_t now = eng::Clock::current().epochSeconds();
-    // The stored form is a 32-bit time; the difference is taken modulo 2^32 and read as signed, so
-    // a time past 2038 still compares correctly, and a stored 0 still means "never".
+    // A time past 2038 still compares correctly in the stored form, and a stored 0 still means
+    // "never".
     const int32_t last = store.getInt("DIALOG_FB_LAST_TIME", 0);
-    const int32_t nowStored = static_cast<int32_t>(static_cast<uint32_t>(now));
-    const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(nowStored) - static_cast<uint32_t>(last));
+    const int32_t nowStored = StoredTime::wrap(now);
+    const int32_t elapsed = StoredTime::elapsed(nowStored, last);
     if (last != 0 && elapsed <= FB_PROMPT_INTERVAL) return;
     CommonFunction::getInstance()->showDialogAds("Hollowfen Tech.", message, cancel, confirm, link);
     store.setInt("DIALOG_FB_LAST_TIME", nowStored);

@@ -15,7 +15,8 @@ find_package(RapidJSON REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(OpenSSL REQUIRED)
-find_package(JNI QUIET)
+# The bridge needs only the JVM: the headless JDK has no AWT, which FindJNI asks for by default.
+find_package(JNI QUIET COMPONENTS JVM)
 
 add_library(qorvane_rapidjson INTERFACE)
 target_include_directories(qorvane_rapidjson SYSTEM INTERFACE ${RapidJSON_INCLUDE_DIRS} ${RAPIDJSON_INCLUDE_DIRS})

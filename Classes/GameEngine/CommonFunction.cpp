@@ -8,28 +8,29 @@ namespace {
 
 constexpr const char* TEXT_RESULT = ")Ljava/lang/String;";
 
-std::optional<HostValue> callHost(const char* name, const std::string& descriptor, std::vector<HostValue> args = {}) {
+std::optional<HostValue> callHost(const char* name, const std::string& descriptor,
+                                  const std::vector<HostValue>& args = {}) {
     HostRuntime* runtime = HostRuntime::current();
     if (!runtime || !runtime->hasHostObject()) return std::nullopt;
     return runtime->call(name, descriptor, args);
 }
 
-std::string textCall(const char* name, const std::string& parameters = "", std::vector<HostValue> args = {}) {
-    const auto result = callHost(name, "(" + parameters + TEXT_RESULT, std::move(args));
+std::string textCall(const char* name, const std::string& parameters = "", const std::vector<HostValue>& args = {}) {
+    const auto result = callHost(name, "(" + parameters + TEXT_RESULT, args);
     if (result)
         if (const auto* text = std::get_if<std::string>(&*result)) return *text;
     return {};
 }
 
-bool boolCall(const char* name, const std::string& parameters, std::vector<HostValue> args, bool neutral) {
-    const auto result = callHost(name, "(" + parameters + ")Z", std::move(args));
+bool boolCall(const char* name, const std::string& parameters, const std::vector<HostValue>& args, bool neutral) {
+    const auto result = callHost(name, "(" + parameters + ")Z", args);
     if (result)
         if (const auto* value = std::get_if<bool>(&*result)) return *value;
     return neutral;
 }
 
-void voidCall(const char* name, const std::string& parameters = "", std::vector<HostValue> args = {}) {
-    callHost(name, "(" + parameters + ")V", std::move(args));
+void voidCall(const char* name, const std::string& parameters = "", const std::vector<HostValue>& args = {}) {
+    callHost(name, "(" + parameters + ")V", args);
 }
 
 // A null C string reaches the host as an empty one, never as a crash.
@@ -49,7 +50,7 @@ std::string repeat(const char* piece, int times) {
     return out;
 }
 
-void registerNatives(std::vector<std::string> names) {
+void registerNatives(const std::vector<std::string>& names) {
     if (HostRuntime* runtime = HostRuntime::current()) runtime->registerNatives(names);
 }
 

@@ -18,6 +18,9 @@
 
 class CommonFunction {
 public:
+    CommonFunction(const CommonFunction&) = delete;
+    CommonFunction& operator=(const CommonFunction&) = delete;
+
     using CommonCallback = std::function<void(const std::string& key, const std::string& value)>;
     using VideoCallback = std::function<void()>;
 
@@ -121,8 +124,6 @@ public:
 
 private:
     CommonFunction() = default;
-    CommonFunction(const CommonFunction&) = delete;
-    CommonFunction& operator=(const CommonFunction&) = delete;
 
     CommonCallback commonCallback;
     std::array<VideoCallback, VIDEO_EVENT_COUNT> adsVideoCallbacks;

@@ -87,7 +87,8 @@ const std::string HASH_ALPHABET = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 const std::string HASH_SEPARATORS = "cfhistuCFHISTU";
 constexpr size_t HASH_MIN_LENGTH = 8;
 
-void consistentShuffle(std::string& alphabet, const std::string salt) { // a copy: callers pass the alphabet itself
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a copy, since callers pass the alphabet itself
+void consistentShuffle(std::string& alphabet, const std::string salt) {
     if (salt.empty() || alphabet.size() < 2) return;
     size_t v = 0;
     size_t p = 0;

@@ -42,6 +42,20 @@ std::string getStringFromArray(const rapidjson::Value& value, const std::vector<
     return getStringFromArray(element, indices, depth + 1, fallback);
 }
 
+/// The table's entry for `key`, or null after one log line that names `operation` and why.
+const rapidjson::Value* findEntry(const rapidjson::Document& doc, const char* operation, const std::string& key) {
+    if (!doc.IsObject()) {
+        eng::logf("LocalizationManager: %s error, the document is not an object.", operation);
+        return nullptr;
+    }
+    const auto member = doc.FindMember(key.c_str());
+    if (member == doc.MemberEnd()) {
+        eng::logf("LocalizationManager: %s error, the document has no member [%s].", operation, key.c_str());
+        return nullptr;
+    }
+    return &member->value;
+}
+
 } // namespace
 
 std::string LocalizationManager::fileForLanguage(int languageCode) {
@@ -85,67 +99,35 @@ void LocalizationManager::destroyInstance() {
 }
 
 std::string LocalizationManager::getString(const std::string& key, const std::string& defaultValue) {
-    const std::string fallback = defaultValue.empty() ? key : defaultValue;
-    const rapidjson::Document& doc = table->document;
-    if (!doc.IsObject()) {
-        eng::logLine("LocalizationManager: getString error, the document is not an object.");
-        return fallback;
-    }
-    const auto member = doc.FindMember(key.c_str());
-    if (member == doc.MemberEnd()) {
-        eng::logf("LocalizationManager: getString error, the document has no member [%s].", key.c_str());
-        return fallback;
-    }
-    return stringOr(member->value, fallback);
+    std::string fallback = defaultValue.empty() ? key : defaultValue;
+    const rapidjson::Value* entry = findEntry(table->document, "getString", key);
+    if (!entry) return fallback;
+    return stringOr(*entry, fallback);
 }
 
 std::string LocalizationManager::getString(const std::string& key, const std::vector<int>& indices,
                                            const std::string& defaultValue) {
-    const std::string fallback = defaultValue.empty() ? key : defaultValue;
-    const rapidjson::Document& doc = table->document;
-    if (!doc.IsObject()) {
-        eng::logLine("LocalizationManager: getString error, the document is not an object.");
-        return fallback;
-    }
-    const auto member = doc.FindMember(key.c_str());
-    if (member == doc.MemberEnd()) {
-        eng::logf("LocalizationManager: getString error, the document has no member [%s].", key.c_str());
-        return fallback;
-    }
-    if (member->value.IsArray()) return getStringFromArray(member->value, indices, 0, fallback);
-    return stringOr(member->value, fallback);
+    std::string fallback = defaultValue.empty() ? key : defaultValue;
+    const rapidjson::Value* entry = findEntry(table->document, "getString", key);
+    if (!entry) return fallback;
+    if (entry->IsArray()) return getStringFromArray(*entry, indices, 0, fallback);
+    return stringOr(*entry, fallback);
 }
 
 int LocalizationManager::getStringArraySize(const std::string& key) {
-    const rapidjson::Document& doc = table->document;
-    if (!doc.IsObject()) {
-        eng::logLine("LocalizationManager: getStringSize error, the document is not an object.");
-        return 0;
-    }
-    const auto member = doc.FindMember(key.c_str());
-    if (member == doc.MemberEnd()) {
-        eng::logf("LocalizationManager: getStringSize error, the document has no member [%s].", key.c_str());
-        return 0;
-    }
-    if (!member->value.IsArray()) {
+    const rapidjson::Value* entry = findEntry(table->document, "getStringSize", key);
+    if (!entry) return 0;
+    if (!entry->IsArray()) {
         eng::logLine("LocalizationManager: getStringSize error, the object is not an array.");
         return 0;
     }
-    return static_cast<int>(member->value.Size());
+    return static_cast<int>(entry->Size());
 }
 
 std::shared_ptr<eng::Sprite> LocalizationManager::getSprite(const std::string& key, bool fromAtlas) {
-    const rapidjson::Document& doc = table->document;
-    if (!doc.IsObject()) {
-        eng::logLine("LocalizationManager: getSprite error, the document is not an object.");
-        return nullptr;
-    }
-    const auto member = doc.FindMember(key.c_str());
-    if (member == doc.MemberEnd()) {
-        eng::logf("LocalizationManager: getSprite error, the document has no member [%s].", key.c_str());
-        return nullptr;
-    }
-    const std::string name = stringOr(member->value, "");
+    const rapidjson::Value* entry = findEntry(table->document, "getSprite", key);
+    if (!entry) return nullptr;
+    const std::string name = stringOr(*entry, "");
     return fromAtlas ? eng::Sprite::createWithSpriteFrameName(name) : eng::Sprite::create(name);
 }
 

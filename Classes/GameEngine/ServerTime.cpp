@@ -4,6 +4,7 @@
 #include "Engine/Util/Base64.h"
 #include "GameEngine/CommonFunction.h"
 #include "GameEngine/DataManager.h"
+#include "GameEngine/StoredTime.h"
 
 #include <rapidjson/document.h>
 
@@ -16,12 +17,9 @@ constexpr const char* KEY_LAST_SAVE_TIME = "HM_LAST_SAVE_TIME";
 constexpr const char* KEY_HAS_DT_RECORD = "HM_HAS_DT_RECORD";
 constexpr const char* KEY_DIFF_TIME = "HM_DIFF_TIME";
 
-// 32-bit times wrap; a difference is taken modulo 2^32 and read as signed.
-int32_t wrap(int64_t v) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
+using StoredTime::wrap;
 int32_t minus(int32_t a, int32_t b) {
-    return wrap(int64_t(a) - int64_t(b));
+    return StoredTime::elapsed(a, b);
 }
 
 int32_t loadTime(const char* key) {

@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Clock.h"
 #include "GameEngine/DataManager.h"
+#include "GameEngine/StoredTime.h"
 #include "Idle/SaturatingMath.h"
 
 #include <cmath>
@@ -40,8 +41,7 @@ Trillion::Trillion() = default;
 Trillion::~Trillion() = default;
 
 int32_t Trillion::now() {
-    // Seconds since the epoch in 32 bits, as saved; differences are taken modulo 2^32.
-    return static_cast<int32_t>(static_cast<uint32_t>(eng::Clock::current().epochSeconds()));
+    return StoredTime::wrap(eng::Clock::current().epochSeconds());
 }
 
 const TrillionItem* Trillion::item(int i) const {
@@ -96,7 +96,7 @@ int Trillion::loadLocalTime() {
     feverTime = dm.loadData(KEY_FEVER_TIME, 0.0f, true);
     totalTime = loadNumber(KEY_TOTAL_TIME);
     if (localTime == 0) return 0;
-    const int32_t away = static_cast<int32_t>(static_cast<uint32_t>(now()) - static_cast<uint32_t>(localTime));
+    const int32_t away = StoredTime::elapsed(now(), localTime);
     const int64_t cap = res ? res->MaxSleepHour : 0;
     int64_t e = std::max<int64_t>(std::min<int64_t>(away, cap), 0);
     const int64_t full = res ? res->SleepFirstHour : 0;

@@ -53,49 +53,12 @@ void GameManager::removeBoard() {
     boardView.reset();
 }
 
-void GameManager::setUIBoardVisible(bool visible) {
-    if (boardView) boardView->setVisible(visible);
-}
-
-eng::Vec2 GameManager::getGridPosition(int row, int col) const {
-    if (!boardView) return {};
-    return boardView->convertToWorldSpace(boardView->getGridPosition(row, col));
-}
-
-void GameManager::showPiecesScaleAnimation() {
-    if (!boardView) return;
-    for (int row = 0; row < BOARD_ROWS; ++row)
-        for (int col = 0; col < BOARD_COLS; ++col)
-            if (boardManager->getPiece(row, col)) boardView->showScaleEffect(row, col);
-}
-
-void GameManager::showItemGridArea(const Piece& item) {
-    if (boardView) boardView->showItemGridArea(item);
-}
-
-void GameManager::showItemBreakGridArea(int row, int col) {
-    if (boardView) boardView->showItemBreakGridArea(row, col);
-}
-
-void GameManager::hideItemGridArea() {
-    if (boardView) boardView->hideItemGridArea();
-}
-
-bool GameManager::isTouchBoard(eng::Vec2 world, int& row, int& col) const {
-    if (!boardView) return false;
-    return boardView->isTouchBoard(boardView->convertToNodeSpace(world), row, col);
-}
-
 bool GameManager::isTouchPiece(eng::Vec2 world, int& row, int& col) const {
     return isTouchBoard(world, row, col) && boardManager->isPiece(row, col);
 }
 
 bool GameManager::isAlienPiece(int row, int col) const {
     return boardManager->isAlien(row, col);
-}
-
-bool GameManager::canPutItemInBoard(int row, int col, ItemType item, PieceColor color) {
-    return boardManager->canPutItemInBoard(row, col, item, color);
 }
 
 bool GameManager::onTouchBegan(eng::Vec2 world) {

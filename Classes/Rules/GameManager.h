@@ -62,19 +62,9 @@ public:
     /// Detaches the view from its parent and forgets it. A final scoring in progress stops with
     /// its view and starts again when the game is resumed.
     void removeBoard();
-    void setUIBoardVisible(bool visible);
-    /// Centre of a cell in world coordinates.
-    eng::Vec2 getGridPosition(int row, int col) const;
-    void showPiecesScaleAnimation();
-    void showItemGridArea(const Piece& item);
-    void showItemBreakGridArea(int row, int col);
-    void hideItemGridArea();
-    /// The cell under a world point; false outside the board.
-    bool isTouchBoard(eng::Vec2 world, int& row, int& col) const;
     /// isTouchBoard, and the cell holds a piece the player may pick up.
     bool isTouchPiece(eng::Vec2 world, int& row, int& col) const;
-    bool isAlienPiece(int row, int col) const;
-    bool canPutItemInBoard(int row, int col, GameConstant::ItemType item, GameConstant::PieceColor color);
+    bool isAlienPiece(int row, int col) const override;
 
     // The touch path (world points) ---------------------------------------------------------
     /// True when a piece was lifted.

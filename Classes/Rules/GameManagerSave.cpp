@@ -2,6 +2,7 @@
 #include "Rules/GameManager.h"
 
 #include "Engine/Base/Log.h"
+#include "GameEngine/StoredTime.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -231,10 +232,8 @@ void GameManager::refreshFreeCoinTimer() {
     const long now = currentTime();
     const long last = std::strtol(store.loadText(KEY_LAST_FREE_COIN_TIME, "").c_str(), nullptr, 10);
     if (last == 0) return;
-    // The host clock is 32 bits wide: the difference is taken modulo 2^32 and read as signed, so
-    // a claim made before the clock wraps still counts from when it was made.
-    const auto elapsed =
-        static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(now) - static_cast<uint64_t>(last)));
+    // A claim made before the 32-bit clock wraps still counts from when it was made.
+    const int32_t elapsed = StoredTime::elapsed(now, last);
     const long left = FREE_COIN_INTERVAL - static_cast<long>(elapsed);
     freeCoinTimer = static_cast<float>(std::clamp<long>(left, 0, FREE_COIN_INTERVAL));
 }

@@ -183,7 +183,7 @@ void PuzzleGame::scoreBoardPieceByPiece(const BoardManager& board, BoardViewPort
     int n = 0;
     for (int row = BOARD_ROWS - 1; row >= 0; --row)
         for (int col = 0; col < BOARD_COLS; ++col) {
-            const PiecePtr piece = board.getPiece(row, col);
+            const PiecePtr& piece = board.getPiece(row, col);
             if (!piece || !piece->isAlien()) continue;
             const float delay = static_cast<float>(n) * FINAL_SCORE_INTERVAL;
             if (view)
@@ -206,4 +206,42 @@ void PuzzleGame::scoreBoardPieceByPiece(const BoardManager& board, BoardViewPort
         finalCoinAdded = 0;
         closeFinalScoring();
     });
+}
+
+void PuzzleGame::setUIBoardVisible(bool visible) {
+    if (boardView) boardView->setVisible(visible);
+}
+
+eng::Vec2 PuzzleGame::getGridPosition(int row, int col) const {
+    if (!boardView) return {};
+    return boardView->convertToWorldSpace(boardView->getGridPosition(row, col));
+}
+
+void PuzzleGame::showPiecesScaleAnimation() {
+    if (!boardView) return;
+    const BoardManager& board = playBoard();
+    for (int row = 0; row < BOARD_ROWS; ++row)
+        for (int col = 0; col < BOARD_COLS; ++col)
+            if (board.getPiece(row, col)) boardView->showScaleEffect(row, col);
+}
+
+void PuzzleGame::showItemGridArea(const Piece& item) {
+    if (boardView) boardView->showItemGridArea(item);
+}
+
+void PuzzleGame::showItemBreakGridArea(int row, int col) {
+    if (boardView) boardView->showItemBreakGridArea(row, col);
+}
+
+void PuzzleGame::hideItemGridArea() {
+    if (boardView) boardView->hideItemGridArea();
+}
+
+bool PuzzleGame::isTouchBoard(eng::Vec2 world, int& row, int& col) const {
+    if (!boardView) return false;
+    return boardView->isTouchBoard(boardView->convertToNodeSpace(world), row, col);
+}
+
+bool PuzzleGame::canPutItemInBoard(int row, int col, ItemType item, PieceColor color) {
+    return itemRulesBoard().canPutItemInBoard(row, col, item, color);
 }

@@ -51,6 +51,25 @@ public:
     /// Uses an item on the cell; false, and no change, when it may not be used there.
     virtual bool putItemInBoard(int row, int col, const PiecePtr& item, bool consumeStep);
 
+    // The board view that shows the play board; each does nothing (or answers false or the
+    // origin) while no view is installed.
+    void setUIBoardVisible(bool visible);
+    /// Centre of a cell in world coordinates.
+    eng::Vec2 getGridPosition(int row, int col) const;
+    /// Every piece of the play board scales in.
+    void showPiecesScaleAnimation();
+    /// Marks where an item can and cannot be used.
+    void showItemGridArea(const Piece& item);
+    /// Marks a break item's 3 by 3 area around the cell, clipped to the board.
+    void showItemBreakGridArea(int row, int col);
+    void hideItemGridArea();
+    /// The cell under a world point; false outside the board.
+    bool isTouchBoard(eng::Vec2 world, int& row, int& col) const;
+    /// Whether the item may be used on the cell, as the board that decides item legality says.
+    bool canPutItemInBoard(int row, int col, GameConstant::ItemType item, GameConstant::PieceColor color);
+    /// The play board's cell holds an alien.
+    virtual bool isAlienPiece(int row, int col) const = 0;
+
 protected:
     /// One combination (two aliens) or item drag on the given board and view. `visible` pays the
     /// points, coins and steps and spends the step; the tutorial's mask board runs it without.

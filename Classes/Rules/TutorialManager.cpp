@@ -391,43 +391,6 @@ void TutorialManager::resetHiddenBoard() {
     if (hiddenBoardView) hiddenBoardView->reset();
 }
 
-bool TutorialManager::isTouchBoard(eng::Vec2 world, int& row, int& col) const {
-    if (!boardView) return false;
-    return boardView->isTouchBoard(boardView->convertToNodeSpace(world), row, col);
-}
-
 bool TutorialManager::isTouchPiece(eng::Vec2 world, int& row, int& col) const {
     return isTouchBoard(world, row, col) && board->isPiece(row, col);
-}
-
-bool TutorialManager::canPutItemInBoard(int row, int col, ItemType item, PieceColor color) {
-    return hiddenBoard->canPutItemInBoard(row, col, item, color);
-}
-
-eng::Vec2 TutorialManager::getGridPosition(int row, int col) const {
-    if (!boardView) return {};
-    return boardView->convertToWorldSpace(boardView->getGridPosition(row, col));
-}
-
-void TutorialManager::setUIBoardVisible(bool visible) {
-    if (boardView) boardView->setVisible(visible);
-}
-
-void TutorialManager::showPiecesScaleAnimation() {
-    if (!boardView) return;
-    for (int row = 0; row < BOARD_ROWS; ++row)
-        for (int col = 0; col < BOARD_COLS; ++col)
-            if (board->getPiece(row, col)) boardView->showScaleEffect(row, col);
-}
-
-void TutorialManager::showItemGridArea(const Piece& item) {
-    if (boardView) boardView->showItemGridArea(item);
-}
-
-void TutorialManager::showItemBreakGridArea(int row, int col) {
-    if (boardView) boardView->showItemBreakGridArea(row, col);
-}
-
-void TutorialManager::hideItemGridArea() {
-    if (boardView) boardView->hideItemGridArea();
 }

@@ -88,17 +88,8 @@ public:
     int getTutorialCoin() const { return coin; }
     int getTutorialScore() const { return score; }
     int getTutorialStep() const { return tutorialStep; }
-    bool isAlienPiece(int row, int col) const { return board->isAlien(row, col); }
-    bool isTouchBoard(eng::Vec2 world, int& row, int& col) const;
+    bool isAlienPiece(int row, int col) const override { return board->isAlien(row, col); }
     bool isTouchPiece(eng::Vec2 world, int& row, int& col) const;
-    /// Asked of the mask board: items work only on open aliens.
-    bool canPutItemInBoard(int row, int col, GameConstant::ItemType item, GameConstant::PieceColor color);
-    eng::Vec2 getGridPosition(int row, int col) const;
-    void setUIBoardVisible(bool visible);
-    void showPiecesScaleAnimation();
-    void showItemGridArea(const Piece& item);
-    void showItemBreakGridArea(int row, int col);
-    void hideItemGridArea();
 
     BoardManager& getBoard() { return *board; }
     BoardManager& getHiddenBoard() { return *hiddenBoard; }

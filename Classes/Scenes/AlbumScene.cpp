@@ -181,7 +181,7 @@ void AlbumScene::nextBtnCallback(eng::Node*) {
     playButtonSound();
     if (currentColor >= PAGE_COUNT - 1) return;
     blocker->setVisible(true);
-    pageView->scrollToPage(static_cast<size_t>(currentColor + 1));
+    pageView->scrollToPage(static_cast<size_t>(currentColor) + 1);
     changePieceColor(static_cast<GameConstant::PieceColor>(currentColor + 1));
 }
 

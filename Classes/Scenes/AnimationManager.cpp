@@ -75,17 +75,16 @@ void BoardStage::playStartAnimation(eng::Widget& topBar, std::function<void()> b
     std::weak_ptr<eng::Node> bar = topBar.self();
     std::weak_ptr<eng::Node> cover = touchCover->self();
     Board shown = board;
-    layer->runAction(eng::Sequence::create(eng::DelayTime::create(arrival), eng::CallFunc::create([shown, boardShown] {
-                                               shown.setVisible(true);
-                                               if (boardShown) boardShown();
-                                               shown.showPiecesScale();
-                                           }),
-                                           eng::DelayTime::create(TOUCH_RETURN_DELAY),
-                                           eng::CallFunc::create([bar, cover] {
-                                               if (auto b = std::dynamic_pointer_cast<eng::Widget>(bar.lock()))
-                                                   b->setTouchEnabled(true);
-                                               if (auto c = cover.lock()) c->setVisible(false);
-                                           })));
+    layer->runAction(eng::Sequence::create(
+        eng::DelayTime::create(arrival), eng::CallFunc::create([shown, boardShown = std::move(boardShown)] {
+            shown.setVisible(true);
+            if (boardShown) boardShown();
+            shown.showPiecesScale();
+        }),
+        eng::DelayTime::create(TOUCH_RETURN_DELAY), eng::CallFunc::create([bar, cover] {
+            if (auto b = std::dynamic_pointer_cast<eng::Widget>(bar.lock())) b->setTouchEnabled(true);
+            if (auto c = cover.lock()) c->setVisible(false);
+        })));
 }
 
 void BoardStage::playExitAnimation(eng::Widget& topBar, std::function<void()> whenGone) {
@@ -121,7 +120,7 @@ void BoardStage::playMoveMenuAnimation(eng::Widget& bar, bool show, float delay,
     std::weak_ptr<eng::Node> weak = bar.self();
     bar.runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::Show::create(),
                                         eng::EaseExponentialOut(eng::MoveTo::create(BAR_SLIDE_TIME, barShown)),
-                                        eng::CallFunc::create([weak, arrived] {
+                                        eng::CallFunc::create([weak, arrived = std::move(arrived)] {
                                             auto b = std::dynamic_pointer_cast<eng::Widget>(weak.lock());
                                             if (!b) return;
                                             b->setTouchEnabled(true);

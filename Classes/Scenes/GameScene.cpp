@@ -24,7 +24,6 @@ constexpr int BAR_Z = 2000;
 constexpr int DIALOG_Z = 3010;
 constexpr int SHOP_Z = 3015;
 constexpr int EFFECT_Z = 3005;
-constexpr int TARGET_MARK_Z = 2050;
 constexpr int COVER_Z = 6000;
 constexpr int TOUCH_COVER_Z = 3050;
 constexpr int DIM_COVER_Z = 3012;
@@ -69,7 +68,6 @@ bool GameScene::init() {
     markedCount = 0;
     endingPushed = false;
     boardTouch = false;
-    itemDrag = false;
     rewarded = false;
 
     auto call = [this](void (GameScene::*handler)(eng::Node*)) {
@@ -119,9 +117,7 @@ bool GameScene::init() {
     effectArmature->setPosition(Game::SCREEN_CENTER);
     addChild(effectArmature, EFFECT_Z);
 
-    targetMark = UIHelper::playing("effect_library", "grid_marker");
-    targetMark->setVisible(false);
-    addChild(targetMark, TARGET_MARK_Z);
+    itemDrag = std::make_unique<ItemDrag>(*this, *gameManager);
 
     // The back key keeps the layer's default handler, which does nothing.
     addKeyboardListener();

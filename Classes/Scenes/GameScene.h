@@ -10,6 +10,7 @@
 #include "GameEngine/Ads/AdsManager.h"
 #include "Rules/Piece.h"
 #include "Scenes/AnimationManager.h"
+#include "Scenes/ItemDrag.h"
 
 #include "Engine/Armature/Armature.h"
 #include "Engine/Nodes/Layers.h"
@@ -136,8 +137,8 @@ public:
     eng::Button* getWhiteCover() const { return whiteCover.get(); }
     eng::Button* getBlackCover() const { return blackCover.get(); }
     eng::Armature* getEffectArmature() const { return effectArmature.get(); }
-    eng::Armature* getTargetMark() const { return targetMark.get(); }
-    PieceImage* getDragImage() const { return dragImage.get(); }
+    eng::Armature* getTargetMark() const { return itemDrag->getMarker(); }
+    PieceImage* getDragImage() const { return itemDrag->getImage(); }
     const std::vector<std::shared_ptr<eng::Armature>>& getBlockMarks() const { return blockMarks; }
     bool isEndingPushed() const { return endingPushed; }
 
@@ -188,11 +189,8 @@ private:
     std::shared_ptr<eng::Label> resultCoinLabel;
     std::shared_ptr<eng::Label> rankingLabel;
     bool boardTouch = false;
-    bool itemDrag = false;
     bool rewarded = false;
-    PiecePtr draggedItem;
-    std::shared_ptr<PieceImage> dragImage;
-    std::shared_ptr<eng::Armature> targetMark;
+    std::unique_ptr<ItemDrag> itemDrag;
     /// The finger that the running board drag or item drag follows; other fingers are ignored.
     std::optional<int> activeTouch;
     std::unique_ptr<BoardStage> stage;

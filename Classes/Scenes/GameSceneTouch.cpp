@@ -6,16 +6,11 @@
 #include "GameEngine/AudioManager.h"
 #include "Rules/GameConstant.h"
 #include "Rules/GameManager.h"
-#include "UI/Board/PieceImage.h"
 #include "UI/UIMenuInGameNode.h"
 #include "UI/UIMenuItemNode.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
-constexpr int DRAG_IMAGE_Z = 2055;
 constexpr const char* PICK_UP_SOUND = "sounds/sfx/pick_up.mp3";
 constexpr const char* PUT_DOWN_SOUND = "sounds/sfx/put_down.mp3";
 constexpr const char* COMBINE_SOUND = "sounds/sfx/combine_success_normal.mp3";
@@ -38,20 +33,15 @@ bool GameScene::onTouchBegan(const eng::Touch& touch) {
     }
 
     boardTouch = gameManager->onTouchBegan(point);
-    if (boardTouch) {
-        itemDrag = false;
-        draggedItem = nullptr;
-    } else {
-        draggedItem = itemBar->getTouchItemPiece(itemBar->convertToNodeSpace(point));
-        itemDrag = false;
-        if (itemBar->isVisible() && draggedItem) {
-            const int index = draggedItem->getItemIndex();
+    if (!boardTouch) {
+        PiecePtr item = itemBar->getTouchItemPiece(itemBar->convertToNodeSpace(point));
+        if (itemBar->isVisible() && item) {
+            const int index = item->getItemIndex();
             const int limit = GAME_ITEM_MAX_USE_COUNT_ARRAY[index];
-            itemDrag = limit == -1 || gameManager->getItemUseCount(index) < limit;
+            if (limit == -1 || gameManager->getItemUseCount(index) < limit) itemDrag->begin(std::move(item));
         }
-        if (itemDrag) gameManager->showItemGridArea(*draggedItem);
     }
-    if (!boardTouch && !itemDrag) return false;
+    if (!boardTouch && !itemDrag->isActive()) return false;
 
     playSfx(PICK_UP_SOUND);
     activeTouch = touch.id;
@@ -71,29 +61,7 @@ void GameScene::onTouchMoved(const eng::Touch& touch) {
         }
         return;
     }
-    if (!itemDrag) return;
-
-    if (!dragImage) {
-        dragImage = PieceImage::create(draggedItem);
-        addChild(dragImage, DRAG_IMAGE_Z);
-    }
-    dragImage->setPosition(point);
-    int row = -1;
-    int col = -1;
-    if (gameManager->isTouchBoard(point, row, col)) {
-        targetMark->setPosition(gameManager->getGridPosition(row, col));
-        targetMark->setVisible(true);
-    } else {
-        targetMark->setVisible(false);
-    }
-    if (draggedItem->getItemType() == GameConstant::ITEM_TYPE_BREAK) {
-        // A break item shows its whole area, never the single-cell mark.
-        if (targetMark->isVisible())
-            gameManager->showItemBreakGridArea(row, col);
-        else
-            gameManager->hideItemGridArea();
-        targetMark->setVisible(false);
-    }
+    itemDrag->move(point);
 }
 
 void GameScene::onTouchEnded(const eng::Touch& touch) {
@@ -105,46 +73,26 @@ void GameScene::onTouchEnded(const eng::Touch& touch) {
     if (boardTouch) {
         playSfx(PUT_DOWN_SOUND);
         gameManager->onTouchEnded(point);
-    } else if (itemDrag) {
-        gameManager->hideItemGridArea();
-        if (dragImage) {
-            dragImage->removeFromParent();
-            dragImage = nullptr;
-            int row = -1;
-            int col = -1;
-            if (gameManager->isTouchBoard(point, row, col)) {
-                std::vector<std::pair<int, int>> cells;
-                bool usable = false;
-                if (draggedItem->getItemType() == GameConstant::ITEM_TYPE_BREAK) {
-                    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, 7); ++r)
-                        for (int c = std::max(col - 1, 0); c <= std::min(col + 1, 5); ++c)
-                            if (gameManager->isAlienPiece(r, c)) cells.emplace_back(r, c);
-                    usable = !cells.empty();
-                } else {
-                    cells.emplace_back(row, col);
-                    usable = gameManager->canPutItemInBoard(row, col, draggedItem->getItemType(),
-                                                            draggedItem->getPieceColor());
+    } else if (itemDrag->isActive()) {
+        const CellList cells = itemDrag->drop(point);
+        const PiecePtr& item = itemDrag->getItem();
+        if (!cells.empty()) {
+            const int price = GAME_ITEM_COST_ARRAY[item->getItemIndex()];
+            if (gameManager->getCoin() < price) {
+                shopBtnCallback(nullptr);
+            } else {
+                // The item's effect and its price are saved together or not at all.
+                const auto batch = gameManager->actionBatch();
+                bool first = true;
+                for (const Cell& cell : cells) {
+                    gameManager->putItemInBoard(cell.row, cell.col, item, first);
+                    first = false;
                 }
-                if (usable) {
-                    const int price = GAME_ITEM_COST_ARRAY[draggedItem->getItemIndex()];
-                    if (gameManager->getCoin() < price) {
-                        shopBtnCallback(nullptr);
-                    } else {
-                        // The item's effect and its price are saved together or not at all.
-                        const auto batch = gameManager->actionBatch();
-                        bool first = true;
-                        for (const auto& [r, c] : cells) {
-                            gameManager->putItemInBoard(r, c, draggedItem, first);
-                            first = false;
-                        }
-                        playSfx(COMBINE_SOUND);
-                        menuItemCloseBtnCallback(nullptr);
-                        gameManager->addCoin(-price);
-                    }
-                }
+                playSfx(COMBINE_SOUND);
+                menuItemCloseBtnCallback(nullptr);
+                gameManager->addCoin(-price);
             }
         }
-        targetMark->setVisible(false);
     }
     topBar->refresh();
 }
@@ -160,14 +108,6 @@ void GameScene::abandonTouch() {
     activeTouch.reset();
     touchCover->setVisible(false);
     if (boardTouch) gameManager->onTouchCancelled();
-    if (itemDrag) {
-        gameManager->hideItemGridArea();
-        if (dragImage) {
-            dragImage->removeFromParent();
-            dragImage = nullptr;
-        }
-        targetMark->setVisible(false);
-    }
+    itemDrag->cancel();
     boardTouch = false;
-    itemDrag = false;
 }

@@ -238,6 +238,7 @@ std::shared_ptr<eng::Ease> TitleScene::slideTo(eng::Vec2 to) {
 
 void TitleScene::playMoveTitleMenuAnimation(bool moveIn) {
     menuInPlace = false;
+    menuLeaving = !moveIn;
     titleArmature->stopAllActions();
     menu->stopAllActions();
     blockTouches(SLIDE_BLOCK);

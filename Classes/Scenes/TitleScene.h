@@ -108,9 +108,14 @@ private:
     /// Blocks touches for `seconds`, cancelling any earlier block.
     void blockTouches(float seconds);
     /// Pushes a story over the title after the screen has gone black.
-    void replayStory(std::function<std::shared_ptr<eng::Scene>()> story);
+    void replayStory(const std::function<std::shared_ptr<eng::Scene>()>& story);
     void runLater(float delay, std::function<void()> callback);
     void playButtonSound();
+    /// The panel that has taken the menu's place, one at a time. A finger that was already on
+    /// the menu when another opened a panel lifts on a menu that has left, and opens nothing.
+    enum class Panel { None, Shop, LevelPage };
+    /// True when a panel may open: none is open and the menu has not left the screen.
+    bool canOpenPanel() const { return openPanel == Panel::None && !menuLeaving; }
 
     AdsManager* adsManager = nullptr;
     Game* game = nullptr;
@@ -141,4 +146,7 @@ private:
     bool rewarded = false;
     bool menuInPlace = true;
     bool backFromReplay = false;
+    Panel openPanel = Panel::None;
+    /// The menu's last slide took it off the screen.
+    bool menuLeaving = false;
 };

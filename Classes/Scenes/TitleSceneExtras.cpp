@@ -124,10 +124,15 @@ void TitleScene::onAdsVideoClosed() {
     if (const size_t at = message.find("%d"); at != std::string::npos)
         message.replace(at, 2, std::to_string(FREE_COINS));
     eng::Application::instance()->showMessageBox(texts->getString("NOTICE_TEXT", ""), message);
-    gameManager->addCoin(FREE_COINS);
-    coinLabel->setString(std::to_string(gameManager->getCoin()));
-    shopPanel->refresh();
-    gameManager->resetFreeCoinTimer();
+    {
+        // The coins and the new wait land together, so a run that ends between them can
+        // neither lose the reward nor collect it twice.
+        const auto batch = gameManager->actionBatch();
+        gameManager->addCoin(FREE_COINS);
+        coinLabel->setString(std::to_string(gameManager->getCoin()));
+        shopPanel->refresh();
+        gameManager->resetFreeCoinTimer();
+    }
     freeCoinHitBtn->setTouchEnabled(false);
     sendFreeCoinAway();
 }
@@ -137,6 +142,8 @@ void TitleScene::onAdsVideoFailed() {
 }
 
 void TitleScene::shopBtnCallback(eng::Node*) {
+    if (!canOpenPanel()) return;
+    openPanel = Panel::Shop;
     playButtonSound();
     playMoveTitleMenuAnimation(false);
     blockTouches(SLIDE_TIME);
@@ -147,6 +154,7 @@ void TitleScene::shopBtnCallback(eng::Node*) {
 }
 
 void TitleScene::closeIAPBtnCallback(eng::Node*) {
+    openPanel = Panel::None;
     playButtonSound();
     coinLabel->setString(std::to_string(gameManager->getCoin()));
     blockTouches(SLIDE_TIME);
@@ -176,6 +184,8 @@ void TitleScene::buyIAPDoneBtnCallback(eng::Node*) {
 }
 
 void TitleScene::openPlayerLevelBtnCallback(eng::Node*) {
+    if (!canOpenPanel()) return;
+    openPanel = Panel::LevelPage;
     playButtonSound();
     playMoveTitleMenuAnimation(false);
     blockTouches(SLIDE_TIME);
@@ -192,6 +202,7 @@ void TitleScene::openPlayerLevelBtnCallback(eng::Node*) {
 }
 
 void TitleScene::closePlayerLevelBtnCallback(eng::Node*) {
+    openPanel = Panel::None;
     playButtonSound();
     blockTouches(SLIDE_TIME);
     levelPage->runAction(eng::Sequence::create(slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 1.5f * Game::SCREEN_SIZE.y)),
@@ -202,7 +213,7 @@ void TitleScene::closePlayerLevelBtnCallback(eng::Node*) {
     });
 }
 
-void TitleScene::replayStory(std::function<std::shared_ptr<eng::Scene>()> story) {
+void TitleScene::replayStory(const std::function<std::shared_ptr<eng::Scene>()>& story) {
     backFromReplay = true;
     blocker->stopAllActions();
     blocker->setVisible(true);

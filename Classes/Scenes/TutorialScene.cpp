@@ -29,7 +29,6 @@ constexpr int EFFECT_Z = 3005;
 constexpr int BLOCKER_Z = 3050;
 constexpr int FINGER_Z = 3015;
 constexpr int WHITE_Z = 3020;
-constexpr int GRID_MARKER_Z = 2050;
 const eng::Vec2 TOP_BAR_DEFAULT_OFFSET(0, 415);
 constexpr float BOARD_CENTER_DROP = 20;
 constexpr float BOARD_HALF_HEIGHT = 8 * 90 / 2.0f;
@@ -138,9 +137,7 @@ bool TutorialScene::init() {
     finger->setVisible(false);
     addChild(finger, FINGER_Z);
 
-    gridMarker = UIHelper::playing("effect_library", "grid_marker");
-    gridMarker->setVisible(false);
-    addChild(gridMarker, GRID_MARKER_Z);
+    itemDrag = std::make_unique<ItemDrag>(*this, *tutorial);
 
     addKeyboardListener();
     addTouchListener(false);

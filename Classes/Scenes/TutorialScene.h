@@ -10,6 +10,7 @@
 #include "Rules/BoardManager.h"
 #include "Rules/Piece.h"
 #include "Scenes/AnimationManager.h"
+#include "Scenes/ItemDrag.h"
 
 #include "Engine/Armature/Armature.h"
 #include "Engine/Nodes/Layers.h"
@@ -23,7 +24,6 @@
 class AdsManager;
 class Game;
 class GameManager;
-class PieceImage;
 class TutorialManager;
 class UIDialogNode;
 class UIMenuInGameNode;
@@ -99,14 +99,11 @@ private:
     std::shared_ptr<UIDialogNode> pageDialog;
     std::shared_ptr<eng::Armature> effectArmature;
     bool boardTouch = false;
-    bool itemDrag = false;
     bool itemBarOpen = false;
     int step = -1;
-    PiecePtr draggedItem;
     std::shared_ptr<eng::Button> blocker;
     std::shared_ptr<eng::Sprite> finger;
-    std::shared_ptr<PieceImage> dragImage;
-    std::shared_ptr<eng::Armature> gridMarker;
+    std::unique_ptr<ItemDrag> itemDrag;
     int stepsAtTouchDown = 0;
     /// The finger that the running drag follows; other fingers are ignored.
     std::optional<int> activeTouch;

@@ -5,7 +5,6 @@
 #include "GameEngine/AudioManager.h"
 #include "Rules/GameConstant.h"
 #include "Rules/TutorialManager.h"
-#include "UI/Board/PieceImage.h"
 #include "UI/UIDialogNode.h"
 #include "UI/UIHelpers.h"
 #include "UI/UIMenuInGameNode.h"
@@ -15,7 +14,6 @@
 
 namespace {
 
-constexpr int DRAG_IMAGE_Z = 2055;
 constexpr float POPUP_FOLLOW_UP = 0.4f;
 constexpr int LEVEL_UP_ITEM_STEP = 7;
 constexpr int COLOUR_ITEM_STEP = 8;
@@ -43,15 +41,12 @@ bool TutorialScene::onTouchBegan(const eng::Touch& touch) {
     const bool itemStep = step >= LEVEL_UP_ITEM_STEP && step <= SKIP_STEP;
     boardTouch = itemStep ? false : tutorial->onTouchBegan(point);
     if (boardTouch) {
-        itemDrag = false;
-        draggedItem = nullptr;
         stepsAtTouchDown = tutorial->getTotalStep();
     } else {
-        draggedItem = itemBar->getTouchItemPiece(itemBar->convertToNodeSpace(point));
-        itemDrag = itemBar->isVisible() && draggedItem && isStepItem(step, *draggedItem);
-        if (itemDrag) tutorial->showItemGridArea(*draggedItem);
+        PiecePtr item = itemBar->getTouchItemPiece(itemBar->convertToNodeSpace(point));
+        if (itemBar->isVisible() && item && isStepItem(step, *item)) itemDrag->begin(std::move(item));
     }
-    if (!boardTouch && !itemDrag) return false;
+    if (!boardTouch && !itemDrag->isActive()) return false;
     playSfx("sounds/sfx/pick_up.mp3");
     activeTouch = touch.id;
     return true;
@@ -69,20 +64,7 @@ void TutorialScene::onTouchMoved(const eng::Touch& touch) {
         }
         return;
     }
-    if (!itemDrag) return;
-    if (!dragImage) {
-        dragImage = PieceImage::create(draggedItem);
-        addChild(dragImage, DRAG_IMAGE_Z);
-    }
-    dragImage->setPosition(point);
-    int row = -1;
-    int col = -1;
-    if (tutorial->isTouchBoard(point, row, col)) {
-        gridMarker->setPosition(tutorial->getGridPosition(row, col));
-        gridMarker->setVisible(true);
-    } else {
-        gridMarker->setVisible(false);
-    }
+    itemDrag->move(point);
 }
 
 void TutorialScene::onTouchEnded(const eng::Touch& touch) {
@@ -98,27 +80,21 @@ void TutorialScene::onTouchEnded(const eng::Touch& touch) {
         }
         return;
     }
-    if (!itemDrag) return;
-    tutorial->hideItemGridArea();
-    if (dragImage) {
-        dragImage->removeFromParent();
-        dragImage = nullptr;
-        int row = -1;
-        int col = -1;
-        const int price = GAME_ITEM_COST_ARRAY[draggedItem->getItemIndex()];
-        if (tutorial->isTouchBoard(point, row, col) &&
-            tutorial->canPutItemInBoard(row, col, draggedItem->getItemType(), draggedItem->getPieceColor()) &&
-            tutorial->getTutorialCoin() >= price) {
-            tutorial->putItemInBoard(row, col, draggedItem, true);
-            playSfx("sounds/sfx/combine_success_normal.mp3");
-            menuItemCloseBtnCallback(nullptr);
-            tutorial->addCoin(-price);
-            refreshMenuBar();
-            itemBar->setCoin(tutorial->getTutorialCoin());
-            goToNextTutorialStep();
-        }
+    if (!itemDrag->isActive()) return;
+    const CellList cells = itemDrag->drop(point);
+    const PiecePtr& item = itemDrag->getItem();
+    const int price = GAME_ITEM_COST_ARRAY[item->getItemIndex()];
+    // Only the item steps open the item bar, and each lets only its own item be picked up (a
+    // level-up, then a colour changer), never a break item: the item goes to one cell.
+    if (!cells.empty() && tutorial->getTutorialCoin() >= price) {
+        tutorial->putItemInBoard(cells.front().row, cells.front().col, item, true);
+        playSfx("sounds/sfx/combine_success_normal.mp3");
+        menuItemCloseBtnCallback(nullptr);
+        tutorial->addCoin(-price);
+        refreshMenuBar();
+        itemBar->setCoin(tutorial->getTutorialCoin());
+        goToNextTutorialStep();
     }
-    gridMarker->setVisible(false);
 }
 
 void TutorialScene::onTouchCancelled(const eng::Touch& touch) {
@@ -130,16 +106,8 @@ void TutorialScene::abandonTouch() {
     if (!activeTouch) return;
     activeTouch.reset();
     if (boardTouch) tutorial->onTouchCancelled();
-    if (itemDrag) {
-        tutorial->hideItemGridArea();
-        if (dragImage) {
-            dragImage->removeFromParent();
-            dragImage = nullptr;
-        }
-        gridMarker->setVisible(false);
-    }
+    itemDrag->cancel();
     boardTouch = false;
-    itemDrag = false;
 }
 
 void TutorialScene::itemMenuBtnCallback(eng::Node*) {

@@ -53,7 +53,7 @@ public:
 
     /// The scenes' own value, kept across show() and hide(); NO_TAG after creation. This is the
     /// dialog's field, not the node tag.
-    void setTag(int value) { dialogTag = value; }
+    void setTag(int value) override { dialogTag = value; }
     int getTag() const { return dialogTag; }
 
     /// Adds a node (result numbers, a spinner, a panel) to the content, which shows with the buttons.

@@ -20,6 +20,9 @@ constexpr int LABEL_Z = 2005;
 constexpr int ARROW_Z = 2050;
 /// Points between neighbouring buttons and frames.
 constexpr float GAP = 5;
+/// The tint of a step button that the end of a game has switched off: its sunk, pressed image
+/// alone reads as a button held down, greyed it reads as out of use.
+constexpr eng::Color3B SWITCHED_OFF_TINT{120, 118, 140};
 
 /// Widths, in points, that the numbers may take beside the captions and icons of their frames; a
 /// longer number is drawn smaller rather than over the caption.
@@ -207,7 +210,8 @@ void UIMenuInGameNode::refresh() {
     score.runTo(game->getScore());
     coins.runTo(game->getCoin());
     setTotalStep(game->getTotalStep());
-    addStepBtn->setEnabled(game->getBuyStepCount() < MAX_BUY_STEP_COUNT);
+    // Once the end-of-game menu has switched a step button off, it keeps the disabled look.
+    if (addStepBtn->isTouchEnabled()) addStepBtn->setEnabled(game->getBuyStepCount() < MAX_BUY_STEP_COUNT);
     if (undoBtn->isTouchEnabled()) undoBtn->setEnabled(game->canUndo());
 }
 
@@ -248,6 +252,11 @@ eng::Vec2 UIMenuInGameNode::getSkipStepBtnPosition() const {
 void UIMenuInGameNode::changeToEndGameFinalMenu() {
     for (eng::Button* off : {addStepBtn.get(), undoBtn.get(), skipStepBtn.get(), shopBtn.get()})
         off->setTouchEnabled(false);
+    // The step buttons look as dead as they are: their pressed image serves as the disabled one.
+    for (eng::Button* step : {addStepBtn.get(), undoBtn.get(), skipStepBtn.get()}) {
+        step->setEnabled(false);
+        step->setColor(SWITCHED_OFF_TINT);
+    }
     homeBtn->setTouchEnabled(true);
     retryBtn->setTouchEnabled(true);
     itemBtn->setVisible(false);

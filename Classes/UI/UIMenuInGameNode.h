@@ -47,8 +47,8 @@ public:
     /// Shows the steps left.
     void setTotalStep(int steps);
     /// Re-reads the game in progress: both counters start running toward the new score and coin
-    /// balance, the step count is rewritten, add steps is enabled while fewer than three packs
-    /// are bought, and undo (while its touch is on) while there is a move to take back.
+    /// balance, the step count is rewritten, and, while their touch is on, add steps is enabled
+    /// while fewer than three packs are bought and undo while there is a move to take back.
     void refresh();
     /// Runs both counters by `dt` seconds; the scene calls it every frame. A counter ends exactly
     /// on its target.
@@ -64,8 +64,9 @@ public:
     eng::Vec2 getItemBtnPosition() const;
     eng::Vec2 getSkipStepBtnPosition() const;
 
-    /// The end of a game: steps, undo, skip and shop stop reacting, the item button gives its
-    /// place to retry, and arrows point at share, retry and home.
+    /// The end of a game: steps, undo, skip and shop stop reacting (the three step buttons show
+    /// their disabled image), the item button gives its place to retry, and arrows point at
+    /// share, retry and home.
     void changeToEndGameFinalMenu();
     /// The final menu, then retry and home stop reacting too and only the share arrow stays.
     void changeToEndGameShareMenu();

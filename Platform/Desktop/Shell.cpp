@@ -78,11 +78,9 @@ void runLoop(Window& window, eng::Application& app) {
             window.waitEvents(events, static_cast<int>(std::max<long long>(wait, 1)));
             continue;
         }
-        // A stopped frame loop draws nothing, so there is no new picture to show either.
-        if (eng::Director::instance().isAnimating()) {
-            app.frame();
-            window.swapBuffers();
-        }
+        // A frame presents its own picture (the director swaps the buffers once it is drawn); a
+        // stopped frame loop draws nothing, so there is no new picture to show either.
+        if (eng::Director::instance().isAnimating()) app.frame();
         const double seconds = app.animationInterval() > 0 ? app.animationInterval() : 1.0 / 60;
         next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
         if (next < now) next = now; // after a stall, go on from now instead of racing to catch up

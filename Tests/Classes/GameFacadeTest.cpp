@@ -151,6 +151,30 @@ TEST_F(Facade, APurchaseFlagClearsHalfASecondAfterItsResultAndANewPurchaseKeepsI
     EXPECT_EQ(hostCalls("adBrixIAPTracking").size(), 2u);
 }
 
+TEST_F(Facade, APurchaseFlagLastsUntilEveryPurchaseAndRestoreAskedForHasEnded) {
+    // The remove-ads offer restores first and then buys: the restore ends first, the purchase
+    // is still on the store's sheet.
+    const plugins::Product product{"Remove-Ads", "Remove-Ads", "", "$1.99", 1.99f, "USD"};
+    game->restore();
+    game->purchase("Remove-Ads");
+    ASSERT_NE(store->listener, nullptr);
+    store->listener->onPurchaseRestored(product); // one restored product does not end the restore
+    store->listener->onRestoreComplete(true, "");
+    passTime(1.0f);
+    EXPECT_TRUE(game->getIsPurchaseOrVideoActive());
+    store->listener->onPurchaseCanceled(product);
+    passTime(0.45f);
+    EXPECT_TRUE(game->getIsPurchaseOrVideoActive());
+    passTime(0.1f);
+    EXPECT_FALSE(game->getIsPurchaseOrVideoActive());
+    // A result the store sends unasked (an earlier purchase delivered late) ends nothing more.
+    store->listener->onPurchaseSuccess(product);
+    game->purchase("coin_pack_1");
+    store->listener->onPurchaseFailure(product, "declined");
+    passTime(0.6f);
+    EXPECT_FALSE(game->getIsPurchaseOrVideoActive());
+}
+
 TEST_F(Facade, TheReviewIsOfferedAtExactlyThreeResults) {
     for (const auto& [count, shown, expected] : {std::tuple{2, false, false}, std::tuple{3, false, true},
                                                  std::tuple{4, false, false}, std::tuple{3, true, false}}) {

@@ -3,11 +3,11 @@
 // Loading never fails badly, and what it installs is a game the rules can hold.
 #include "GameEngine/DataEncryptor.h"
 #include "GameEngine/DataManager.h"
-#include "GameEngine/SavedGameStorage.h"
 #include "GameEngine/Settings.h"
 #include "Rules/BoardManager.h"
 #include "Rules/GameConstant.h"
 #include "Rules/GameManager.h"
+#include "Rules/SavedGameStorage.h"
 
 #include "Engine/Base/Log.h"
 #include "Engine/Storage/SettingsStore.h"

@@ -15,7 +15,7 @@ namespace {
 
 const std::filesystem::path& folder() {
     static const std::filesystem::path path = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("qorvane-fuzz-texts-" + std::to_string(::getpid()));
+        auto dir = std::filesystem::temp_directory_path() / ("qorvane-fuzz-texts-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         eng::FileUtils::instance().setAssetsRoot(dir.string());
         eng::setLogSink([](const std::string&) {});

@@ -2,9 +2,6 @@
 // title, closed half-way and started again, played by the mouse alone.
 #include "Play/Journey.h"
 
-#include "UI/UIDialogNode.h"
-#include "UI/UIMenuItemNode.h"
-
 namespace {
 
 using play::Journey;
@@ -20,79 +17,6 @@ protected:
                 if (game->isDiscoveredAlien(static_cast<GameConstant::PieceColor>(colour), level))
                     found += std::to_string(colour) + "_" + std::to_string(level) + " ";
         return found;
-    }
-
-    /// Closes the tutorial's open page once its close button shows; true when a page is open.
-    bool closePage() {
-        TutorialScene* layer = tutorialScene();
-        if (!layer || !layer->getPageDialog()->isShowing() || popup() < 0) return false;
-        if (send("press btn_popup_close.png")["ok"].GetBool())
-            ok("wait 0.6");
-        else
-            ok("wait 0.1");
-        return true;
-    }
-
-    /// Follows the tutorial's finger for one action of the step on screen: a page closed, a drag,
-    /// the item bar opened, an item dropped, or the skip confirmed. Returns the step it acted on.
-    int followTheFinger() {
-        TutorialScene* layer = tutorialScene();
-        if (!layer) return -2;
-        const int step = layer->getStep();
-        if (closePage()) return step;
-        if (!layer->getFinger()->isVisible()) {
-            ok("wait 0.2");
-            return step;
-        }
-        const TutorialHint& hint = TutorialManager::getTutorialHint(step);
-        switch (hint.kind) {
-        case TutorialHint::DRAG:
-            dragAlong({tutorialCell(hint.cells[0]), tutorialCell(hint.cells[1])});
-            break;
-        case TutorialHint::TRACED_PATH: {
-            std::vector<eng::Vec2> path;
-            for (const Cell& cell : hint.cells)
-                path.push_back(tutorialCell(cell));
-            dragAlong(path);
-            break;
-        }
-        case TutorialHint::ITEM:
-            if (layer->getItemBar()->position() == layer->getBarShownPosition())
-                dragAlong({tutorialPoint(layer->getItemBar()->getItemPosition(hint.item, hint.color)),
-                           tutorialCell(hint.cells[0])});
-            else
-                ok("press btn_item.png");
-            break;
-        case TutorialHint::SKIP:
-            ok(layer->getConfirmDialog()->isShowing() ? "press btn_confirm.png" : "press btn_step_skip.png");
-            break;
-        case TutorialHint::NONE:
-            break;
-        }
-        ok("wait 0.6");
-        return step;
-    }
-
-    /// Follows the finger until the tutorial reaches `step` (or leaves for the title).
-    void followUntilStep(int step, double seconds) {
-        for (double spent = 0; spent < seconds; spent += 0.6) {
-            TutorialScene* layer = tutorialScene();
-            if (!layer || layer->getStep() >= step) return;
-            followTheFinger();
-        }
-        ADD_FAILURE() << "the tutorial did not reach step " << step;
-    }
-
-    /// Waits until the finger shows the step's hint.
-    void waitForFinger(double seconds) {
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                if (closePage()) return false;
-                TutorialScene* layer = tutorialScene();
-                return layer && layer->getFinger()->isVisible();
-            },
-            seconds))
-            << "no finger";
     }
 };
 

@@ -14,6 +14,8 @@
 #include "Rules/GameManager.h"
 #include "Rules/TutorialManager.h"
 #include "Scenes/TutorialScene.h"
+#include "UI/UIDialogNode.h"
+#include "UI/UIMenuItemNode.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -58,6 +60,29 @@ protected:
     void pressWhenShown(const std::string& name, double seconds = 3) {
         const bool shown = waitUntil([&] { return send("press " + name)["ok"].GetBool(); }, seconds);
         EXPECT_TRUE(shown) << name << " never showed; buttons: " << buttonList();
+    }
+
+    /// Closes the popup on screen with its close or cancel button.
+    void closePopup() {
+        ok("wait 0.6");
+        if (!send("press btn_popup_close.png")["ok"].GetBool()) pressWhenShown("btn_item_bar_close.png");
+        EXPECT_TRUE(waitUntil([&] { return popup() < 0; }, 2)) << popup();
+        ok("wait 0.6");
+    }
+    /// Touches the middle of the first visible node of type T.
+    template <typename T> void tapFirst() {
+        T* found = nullptr;
+        const std::function<void(eng::Node&)> walk = [&](eng::Node& node) {
+            if (found || !node.isVisible()) return;
+            if (auto* hit = dynamic_cast<T*>(&node)) found = hit;
+            for (const auto& child : node.children())
+                walk(*child);
+        };
+        walk(*drive::shownScene());
+        ASSERT_TRUE(found);
+        const eng::Vec2 at = drive::worldCentre(*found);
+        touch("down", at);
+        touch("up", at);
     }
 
     /// Draws a frame into the build folder's play-shots folder, to be looked at.
@@ -186,6 +211,79 @@ protected:
     static eng::Vec2 tutorialCell(const Cell& cell) {
         TutorialScene* layer = tutorialScene();
         return tutorialPoint(layer->getTutorialManager()->getGridPosition(cell.row, cell.col));
+    }
+
+    /// Closes the tutorial's open page once its close button shows; true when a page is open.
+    bool closePage() {
+        TutorialScene* layer = tutorialScene();
+        if (!layer || !layer->getPageDialog()->isShowing() || popup() < 0) return false;
+        if (send("press btn_popup_close.png")["ok"].GetBool())
+            ok("wait 0.6");
+        else
+            ok("wait 0.1");
+        return true;
+    }
+
+    /// Follows the tutorial's finger for one action of the step on screen: a page closed, a drag,
+    /// the item bar opened, an item dropped, or the skip confirmed. Returns the step it acted on.
+    int followTheFinger() {
+        TutorialScene* layer = tutorialScene();
+        if (!layer) return -2;
+        const int step = layer->getStep();
+        if (closePage()) return step;
+        if (!layer->getFinger()->isVisible()) {
+            ok("wait 0.2");
+            return step;
+        }
+        const TutorialHint& hint = TutorialManager::getTutorialHint(step);
+        switch (hint.kind) {
+        case TutorialHint::DRAG:
+            dragAlong({tutorialCell(hint.cells[0]), tutorialCell(hint.cells[1])});
+            break;
+        case TutorialHint::TRACED_PATH: {
+            std::vector<eng::Vec2> path;
+            for (const Cell& cell : hint.cells)
+                path.push_back(tutorialCell(cell));
+            dragAlong(path);
+            break;
+        }
+        case TutorialHint::ITEM:
+            if (layer->getItemBar()->position() == layer->getBarShownPosition())
+                dragAlong({tutorialPoint(layer->getItemBar()->getItemPosition(hint.item, hint.color)),
+                           tutorialCell(hint.cells[0])});
+            else
+                ok("press btn_item.png");
+            break;
+        case TutorialHint::SKIP:
+            ok(layer->getConfirmDialog()->isShowing() ? "press btn_confirm.png" : "press btn_step_skip.png");
+            break;
+        case TutorialHint::NONE:
+            break;
+        }
+        ok("wait 0.6");
+        return step;
+    }
+
+    /// Follows the finger until the tutorial reaches `step` (or leaves for the title).
+    void followUntilStep(int step, double seconds) {
+        for (double spent = 0; spent < seconds; spent += 0.6) {
+            TutorialScene* layer = tutorialScene();
+            if (!layer || layer->getStep() >= step) return;
+            followTheFinger();
+        }
+        ADD_FAILURE() << "the tutorial did not reach step " << step;
+    }
+
+    /// Waits until the finger shows the step's hint.
+    void waitForFinger(double seconds) {
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                if (closePage()) return false;
+                TutorialScene* layer = tutorialScene();
+                return layer && layer->getFinger()->isVisible();
+            },
+            seconds))
+            << "no finger";
     }
 };
 

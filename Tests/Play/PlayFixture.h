@@ -7,6 +7,7 @@
 #include "Drive/Driver.h"
 #include "Engine/Base/Missing.h"
 #include "Game.h"
+#include "GameEngine/Ads/AdsManager.h"
 #include "Platform/Desktop/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ class PlayTest : public ::testing::Test {
 protected:
     /// Starts the game with these options; --data names the test's fresh folder unless `args`
     /// names another. Fails the test when the game does not start.
-    void launch(std::vector<std::string> args = {}, desktop::ApplicationMaker make = desktop::makeGameApplication) {
+    void launch(std::vector<std::string> args = {},
+                const desktop::ApplicationMaker& make = desktop::makeGameApplication) {
         ASSERT_FALSE(driver) << "the game is already running";
         eng::Missing::clear();
         bool dataGiven = false;
@@ -41,10 +43,12 @@ protected:
         ASSERT_TRUE(driver) << error;
     }
 
-    /// Ends the game as a killed process ends, without a lifecycle event.
+    /// Ends the game as a killed process ends, without a lifecycle event. The facade and the ads
+    /// hub go with it, so a later launch starts them afresh from the saved data.
     void end() {
         driver.reset();
         Game::destroyInstance();
+        AdsManager::destroyInstance();
     }
     void TearDown() override { end(); }
 

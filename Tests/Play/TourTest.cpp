@@ -12,13 +12,6 @@ class Tour : public Journey, public ::testing::WithParamInterface<const char*> {
 protected:
     void stop(const std::string& name) { shot(std::string("tour-") + GetParam() + "-" + name); }
 
-    /// Closes the popup on screen with its close or cancel button.
-    void closePopup() {
-        ok("wait 0.6");
-        if (!send("press btn_popup_close.png")["ok"].GetBool()) pressWhenShown("btn_item_bar_close.png");
-        EXPECT_TRUE(waitUntil([&] { return popup() < 0; }, 2)) << popup();
-        ok("wait 0.6");
-    }
     /// Opens a popup with a button, looks at it and closes it.
     void visitPopup(const std::string& button, int kind, const std::string& name) {
         pressWhenShown(button);
@@ -26,21 +19,6 @@ protected:
         ok("wait 0.6");
         stop(name);
         closePopup();
-    }
-    /// Touches the middle of the first visible node of type T.
-    template <typename T> void tapFirst() {
-        T* found = nullptr;
-        const std::function<void(eng::Node&)> walk = [&](eng::Node& node) {
-            if (found || !node.isVisible()) return;
-            if (auto* hit = dynamic_cast<T*>(&node)) found = hit;
-            for (const auto& child : node.children())
-                walk(*child);
-        };
-        walk(*drive::shownScene());
-        ASSERT_TRUE(found);
-        const eng::Vec2 at = drive::worldCentre(*found);
-        touch("down", at);
-        touch("up", at);
     }
 };
 

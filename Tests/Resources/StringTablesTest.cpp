@@ -70,7 +70,7 @@ protected:
         auto it = t.doc.FindMember(key);
         return it == t.doc.MemberEnd() ? nullptr : &it->value;
     }
-    static std::string text(const Table& t, const char* key, std::vector<int> indices = {}) {
+    static std::string text(const Table& t, const char* key, const std::vector<int>& indices = {}) {
         const rapidjson::Value* v = member(t, key);
         for (int i : indices) {
             if (!v || !v->IsArray() || i >= static_cast<int>(v->Size())) return {};
@@ -118,7 +118,7 @@ TEST_F(StringTables, AreObjectsWithTheSameKeysAndShapes) {
         std::set<std::string> seen;
         for (const auto& m : t.doc.GetObject()) {
             EXPECT_TRUE(seen.insert(m.name.GetString()).second) << t.file << " repeats " << m.name.GetString();
-            EXPECT_NE(shape(m.value).find_first_of("s"), std::string::npos) << t.file << " " << m.name.GetString();
+            EXPECT_NE(shape(m.value).find('s'), std::string::npos) << t.file << " " << m.name.GetString();
             EXPECT_EQ(shape(m.value).find('?'), std::string::npos) << t.file << " " << m.name.GetString();
         }
     }

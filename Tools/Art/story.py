@@ -222,15 +222,19 @@ def num_strip():
 
 
 def splash():
-    w, h = 768, 1024
+    # Taller than the design screen, with the picture in its middle 1024 points, so that a tall
+    # phone shows space above and below it rather than black.
+    w, h = 768, 1440
+    top = (h - 1024) / 2
     body = f'<rect width="{w}" height="{h}" fill="url(#space)"/>'
-    body += '<ellipse cx="200" cy="260" rx="320" ry="220" fill="url(#nebula_v)"/><ellipse cx="600" cy="760" rx="300" ry="240" fill="url(#nebula_t)"/>'
-    for i in range(80):
+    body += (f'<ellipse cx="200" cy="{260 + top:g}" rx="320" ry="220" fill="url(#nebula_v)"/>'
+             f'<ellipse cx="600" cy="{760 + top:g}" rx="300" ry="240" fill="url(#nebula_t)"/>')
+    for i in range(112):
         rnd = random.Random(300 + i)
         body += circle(rnd.uniform(0, w), rnd.uniform(0, h), rnd.uniform(.5, 1.6), "#ffffff", 0, f'opacity="{rnd.uniform(.3, .9):.2f}"')
-    body += f'<g transform="translate(384 400)">{effects.logo()}</g>'
-    body += group([("green", 3), ("red", 3), ("yellow", 3), ("blue", 3)], 640, 130, 1.5)
-    body += text(384, 930, "Hollowfen Tech.", 22, "#b9afff", FONT_EN)
+    body += f'<g transform="translate(384 {400 + top:g})">{effects.logo()}</g>'
+    body += group([("green", 3), ("red", 3), ("yellow", 3), ("blue", 3)], 640 + top, 130, 1.5)
+    body += text(384, 930 + top, "Hollowfen Tech.", 22, "#b9afff", FONT_EN)
     return svg(w, h, body)
 
 

@@ -279,8 +279,11 @@ def build_frames(char):
     pair(main, "btn_popup_close", 48, 48, "red", lambda x, y: i_cross(x, y, .7), radius=16)
     main["btn_page_switch.png"] = page_switch(False)
     main["btn_page_switch_press.png"] = page_switch(True)
-    main["btn_video_play_2x_coin.png"] = button(80, 65, "red", lambda x, y: i_video(x - 10, y)
-                                                + text(x + 20, y + 18, "x2", 20, "#ffffff", outline=OUTLINE, ow=4))
+    # Smaller than the other buttons: at the peak of its pulse (130 %) on the result it must
+    # stay below the ranking line and right of the coins.
+    main["btn_video_play_2x_coin.png"] = button(64, 40, "red", lambda x, y: (
+        f'<g transform="translate({fmt(x - 9)} {fmt(y)}) scale(0.82) translate({fmt(9 - x)} {fmt(-y)})">'
+        + i_video(x - 9, y) + "</g>" + text(x + 17, y + 12, "x2", 16, "#ffffff", outline=OUTLINE, ow=4)))
     main["frame_page_name.png"] = frame_with(160, 56, "")
     # Plain: the caption and the rank fill the frame from edge to edge.
     main["frame_ranking.png"] = frame_with(280, 50, "")

@@ -130,7 +130,7 @@ std::vector<double> JsonObject::numbers(const char* key, size_t count) const {
     return out;
 }
 
-std::vector<double> JsonObject::numbers(const char* key, size_t count, std::vector<double> fallback) const {
+std::vector<double> JsonObject::numbers(const char* key, size_t count, const std::vector<double>& fallback) const {
     return has(key) ? numbers(key, count) : fallback;
 }
 

@@ -45,7 +45,7 @@ public:
     std::string string(const char* key, const std::string& fallback) const;
     /// A fixed-length array of numbers.
     std::vector<double> numbers(const char* key, size_t count) const;
-    std::vector<double> numbers(const char* key, size_t count, std::vector<double> fallback) const;
+    std::vector<double> numbers(const char* key, size_t count, const std::vector<double>& fallback) const;
     const rapidjson::Value& array(const char* key) const;
     JsonObject object(const char* key) const;
     const rapidjson::Value& value() const { return value_; }

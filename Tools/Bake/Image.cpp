@@ -71,7 +71,7 @@ const std::regex& referencePattern() {
 // The file a reference names, resolved from the referring file's folder and kept below root.
 fs::path resolveReference(const fs::path& from, const std::string& target, const fs::path& root) {
     const std::string file = target.substr(0, target.find('#'));
-    const fs::path resolved = (from.parent_path() / file).lexically_normal();
+    fs::path resolved = (from.parent_path() / file).lexically_normal();
     const fs::path relative = resolved.lexically_relative(fs::absolute(root).lexically_normal());
     if (relative.empty() || *relative.begin() == "..")
         throw Error(from, "refers to '" + target + "', which lies outside the resources folder");

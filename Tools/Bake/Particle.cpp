@@ -9,8 +9,8 @@ namespace {
 /// More particles than this in one system would be a slip of the keyboard, not an effect.
 constexpr int MAX_PARTICLES = 5000;
 
-void colour(const JsonObject& recipe, const char* key, std::vector<double> fallback, rapidjson::Document& out) {
-    const auto values = recipe.numbers(key, 4, std::move(fallback));
+void colour(const JsonObject& recipe, const char* key, const std::vector<double>& fallback, rapidjson::Document& out) {
+    const auto values = recipe.numbers(key, 4, fallback);
     rapidjson::Value array(rapidjson::kArrayType);
     for (double v : values) {
         if (v < 0 || v > 1) recipe.fail(std::string("key '") + key + "' holds colour channels from 0 to 1");

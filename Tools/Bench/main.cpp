@@ -9,11 +9,16 @@
 //      against that frame's own CPU time).
 //   3. A whole game from the title's play button to the result, with every frame drawn: the 99th
 //      percentile of frame times against twice the median.
+//   4. First, in child processes: the start-up time and the peak memory against a bare window,
+//      and the memory's growth over a long play (Footprint.h).
 //
 // Everything runs offscreen (SDL_VIDEODRIVER=offscreen) on the virtual clock, in fresh data
 // folders under the system's temporary folder. The exit status is 0 when every figure holds.
 #include "Allocations.h"
 #include "BareGL.h"
+#include "Figures.h"
+#include "Footprint.h"
+#include "Session.h"
 
 #include "Drive/Driver.h"
 #include "Engine/Base/Clock.h"
@@ -73,46 +78,15 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto at = static_cast<size_t>(std::ceil(p / 100 * static_cast<double>(v.size()))) - 1;
-    return v[std::min(at, v.size() - 1)];
-}
-
 // ---- Boards -------------------------------------------------------------------------------------
 
-struct Cell {
-    int type = -1, color = -1, level = -1; // type -1: empty
-};
-using Board = std::array<Cell, GameConstant::BOARD_CELLS>;
-
-Cell alien(int color, int level) {
-    return {GameConstant::PIECE_TYPE_ALIEN, color, level};
-}
-
-/// The saved board text: 48 entries "row,col,type,colour,item,level" in row order.
-std::string boardText(const Board& board) {
-    std::string text;
-    for (int at = 0; at < GameConstant::BOARD_CELLS; ++at) {
-        const Cell& c = board[at];
-        if (at) text += ';';
-        text += std::to_string(at / GameConstant::BOARD_COLS) + ',' + std::to_string(at % GameConstant::BOARD_COLS) +
-                ',' + std::to_string(c.type) + ',' + std::to_string(c.color) + ",-1," + std::to_string(c.level);
-    }
-    return text;
-}
-
-Cell& at(Board& board, int row, int col) {
-    return board[row * GameConstant::BOARD_COLS + col];
-}
+using bench::alien;
+using bench::at;
+using bench::Board;
+using bench::median;
+using bench::percentile;
+using bench::report;
+using bench::Session;
 
 /// Every cell but one taken (a board with none free is out of moves), no two neighbours alike:
 /// nothing on it moves until the player does.
@@ -122,7 +96,7 @@ Board fullBoard() {
         for (int c = 0; c < GameConstant::BOARD_COLS; ++c)
             at(board, r, c) =
                 alien((r + 2 * c) % GameConstant::COLOR_COUNT, 1 + (r + c) % GameConstant::MAX_ALIEN_LEVEL);
-    at(board, 0, 0) = Cell{};
+    at(board, 0, 0) = bench::Cell{};
     return board;
 }
 
@@ -142,144 +116,6 @@ Board worstMoveBoard() {
     return board;
 }
 
-// ---- The game -----------------------------------------------------------------------------------
-
-class Session {
-public:
-    /// Starts the game in a fresh data folder with the story and tutorial seen, and `saved` values.
-    static std::unique_ptr<Session> start(const std::string& name,
-                                          std::vector<std::pair<std::string, std::string>> saved) {
-        auto s = std::unique_ptr<Session>(new Session);
-        s->folder = fs::temp_directory_path() / ("qorvane-bench-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(s->folder);
-        fs::create_directories(s->folder);
-        std::vector<std::string> args = {"--data", s->folder.string(),       "--set", "KEY_IS_SHOWN_OPENING=1",
-                                         "--set",  "KEY_IS_SHOWN_TUTORIAL=1"};
-        for (auto& [key, value] : saved) {
-            args.push_back("--set");
-            args.push_back(key + "=" + value);
-        }
-        std::vector<const char*> argv;
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        const auto options =
-            drive::parseDriveOptions(static_cast<int>(argv.size()), argv.data(), desktop::processEnvironment());
-        std::string error;
-        s->driver = drive::Driver::launch(options, desktop::makeGameApplication, &error);
-        if (!s->driver) {
-            std::fprintf(stderr, "qorvane-bench: the game does not start: %s\n", error.c_str());
-            return nullptr;
-        }
-        return s;
-    }
-
-    ~Session() {
-        driver.reset();
-        Game::destroyInstance();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    /// Sends a command; false (and the answer on standard error) when it fails.
-    bool send(const std::string& line) {
-        const std::string answer = driver->execute(line);
-        if (answer.rfind("{\"ok\":true", 0) == 0) return true;
-        std::fprintf(stderr, "qorvane-bench: %s -> %s\n", line.c_str(), answer.c_str());
-        return false;
-    }
-
-    rapidjson::Document state() {
-        rapidjson::Document d;
-        d.Parse(driver->execute("state").c_str());
-        return d;
-    }
-
-    std::string sheet() {
-        const auto d = state();
-        return d.HasMember("sheet") && d["sheet"].IsString() ? d["sheet"].GetString() : "";
-    }
-
-    std::string scene() {
-        const auto d = state();
-        return d.HasMember("scene") && d["scene"].IsString() ? d["scene"].GetString() : "";
-    }
-
-    /// From the splash to the game scene through the title's play button (and the offer to
-    /// continue a saved game, when there is one).
-    bool enterGame() {
-        if (!send("wait 6")) return false;
-        // A fresh player is first shown the weekly prompt; it is closed as a player would.
-        for (int i = 0; i < 3 && sheet() != ""; ++i)
-            if (!send("press host.cancel") || !send("wait 1")) return false;
-        if (scene() != "title") {
-            std::fprintf(stderr, "qorvane-bench: expected the title, found %s\n", scene().c_str());
-            return false;
-        }
-        if (!send("press btn_play_large.png") || !send("wait 1")) return false;
-        if (state()["popup"].GetInt() == GameConstant::POPUP_CONFIRM_CONTINUE &&
-            (!send("press btn_confirm.png") || !send("wait 1")))
-            return false;
-        send("wait 12"); // the loading page, the menu sliding away and the fade
-        if (scene() != "game") {
-            std::fprintf(stderr, "qorvane-bench: expected the game, found %s\n", scene().c_str());
-            return false;
-        }
-        // Whatever the view still lacks of the model's pieces (the drop-in may not have shown them
-        // all yet) it is given, so that the measured frame always holds the whole board.
-        BoardManager& model = Game::getInstance()->getGameManager()->getBoardManager();
-        UIBoardNode* view = board();
-        for (int r = 0; r < GameConstant::BOARD_ROWS; ++r)
-            for (int c = 0; c < GameConstant::BOARD_COLS; ++c)
-                if (model.getPiece(r, c) && !view->getPieceImg(r, c)) view->putPiece(r, c, model.getPiece(r, c), false);
-        return true;
-    }
-
-    /// The board view of the running scene.
-    UIBoardNode* board() const { return findBoard(eng::Director::instance().runningScene()); }
-
-    /// A cell's centre in design points.
-    eng::Vec2 cellPoint(int row, int col) const {
-        UIBoardNode* b = board();
-        return b->convertToWorldSpace(b->getGridPosition(row, col));
-    }
-
-    /// One drawn frame of 1/60 s, finished.
-    void frame() {
-        driver->clock().advance(drive::Driver::FRAME_SECONDS);
-        driver->application().frame(true);
-        glFinish();
-    }
-
-    static std::string touch(const char* kind, eng::Vec2 p) {
-        return std::string(kind) + " " + std::to_string(p.x) + " " + std::to_string(p.y);
-    }
-
-    fs::path folder;
-    std::unique_ptr<drive::Driver> driver;
-
-private:
-    Session() = default;
-    static UIBoardNode* findBoard(eng::Node* node) {
-        if (!node) return nullptr;
-        if (auto* b = dynamic_cast<UIBoardNode*>(node)) return b;
-        for (const auto& child : node->children())
-            if (auto* b = findBoard(child.get())) return b;
-        return nullptr;
-    }
-};
-
-std::vector<std::pair<std::string, std::string>> savedGame(const Board& board, int steps) {
-    return {{"KEY_BOARD_CURR_DATA_STRING", boardText(board)},
-            {"KEY_BOARD_GAME_STATUS", std::to_string(GameConstant::GAME_STATUS_PLAYING)},
-            {"KEY_BOARD_TOTAL_STEP", std::to_string(steps)}};
-}
-
-bool report(const char* name, double value, const char* unit, double limit, bool higherFails = true) {
-    const bool holds = higherFails ? value <= limit : value >= limit;
-    std::printf("%-52s %10.3f %-6s (limit %.3g) %s\n", name, value, unit, limit, holds ? "holds" : "FAILS");
-    return holds;
-}
-
 // ---- 1. A full board at rest ------------------------------------------------------------------
 
 struct RestFigures {
@@ -290,7 +126,7 @@ struct RestFigures {
 
 RestFigures fullBoardAtRest() {
     RestFigures out;
-    auto s = Session::start("rest", savedGame(fullBoard(), 30));
+    auto s = Session::start("rest", bench::savedGame(fullBoard(), 30));
     if (!s || !s->enterGame()) return out;
     for (int i = 0; i < WARM_UP_FRAMES; ++i)
         s->frame();
@@ -352,7 +188,7 @@ RestFigures fullBoardAtRest() {
 bool worstMove(const RestFigures& rest) {
     std::vector<double> cpu, wall;
     for (int repeat = 0; repeat < MOVE_REPEATS; ++repeat) {
-        auto s = Session::start("move", savedGame(worstMoveBoard(), 30));
+        auto s = Session::start("move", bench::savedGame(worstMoveBoard(), 30));
         if (!s || !s->enterGame()) return false;
         for (int i = 0; i < 30; ++i)
             s->frame();
@@ -402,42 +238,9 @@ bool wholeGame() {
     while (moves < MAX_GAME_MOVES) {
         const auto state = s->state();
         if (state["status"].GetInt() != GameConstant::GAME_STATUS_PLAYING || state["popup"].GetInt() != -1) break;
-        // A random alien dragged one cell onto an empty cell or a partner of its colour and level.
-        const std::string board = state["board"].GetString();
-        Board cells;
-        size_t pos = 0;
-        for (Cell& c : cells) {
-            const size_t end = board.find(';', pos);
-            const std::string entry = board.substr(pos, end - pos);
-            int r, col, item;
-            if (std::sscanf(entry.c_str(), "%d,%d,%d,%d,%d,%d", &r, &col, &c.type, &c.color, &item, &c.level) != 6)
-                c = Cell{};
-            pos = end == std::string::npos ? board.size() : end + 1;
-        }
-        struct Drag {
-            int row, col, toRow, toCol;
-        };
-        std::vector<Drag> plain, partners;
-        static const int steps[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-        for (int r = 0; r < GameConstant::BOARD_ROWS; ++r)
-            for (int c = 0; c < GameConstant::BOARD_COLS; ++c) {
-                const Cell& piece = at(cells, r, c);
-                if (piece.type != GameConstant::PIECE_TYPE_ALIEN) continue;
-                for (const auto& d : steps) {
-                    const int tr = r + d[0], tc = c + d[1];
-                    if (tr < 0 || tc < 0 || tr >= GameConstant::BOARD_ROWS || tc >= GameConstant::BOARD_COLS) continue;
-                    const Cell& target = at(cells, tr, tc);
-                    const bool partner =
-                        target.type == piece.type && target.color == piece.color && target.level == piece.level;
-                    if (partner) partners.push_back({r, c, tr, tc});
-                    if (target.type == -1) plain.push_back({r, c, tr, tc});
-                }
-            }
-        // Mostly plain moves: combinations win steps, and the game must run out of them.
-        const bool combine = !partners.empty() && (plain.empty() || random() % 6 == 0);
-        const std::vector<Drag>& drags = combine ? partners : plain;
-        if (drags.empty()) break;
-        const Drag& drag = drags[random() % drags.size()];
+        const auto chosen = bench::randomDrag(bench::parseBoard(state["board"].GetString()), random);
+        if (!chosen) break;
+        const bench::Drag& drag = *chosen;
         const int row = drag.row, col = drag.col, toRow = drag.toRow, toCol = drag.toCol;
         const eng::Vec2 from = s->cellPoint(row, col), to = s->cellPoint(toRow, toCol);
         s->driver->execute(Session::touch("down", from));
@@ -474,11 +277,20 @@ bool wholeGame() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The children the benchmark starts for its start-up and memory figures.
+    if (argc > 1 && std::string(argv[1]) == "--bare-window") return bench::bareWindowChild();
+    if (argc > 2 && std::string(argv[1]) == "--soak") return bench::soakChild(std::atoi(argv[2]));
+    if (argc > 1) {
+        std::fprintf(stderr, "usage: %s\n", argv[0]);
+        return 2;
+    }
+    // The children run first, while this process is still small and has warmed nothing for them.
+    bool holds = bench::startUpAndMemory();
     const RestFigures rest = fullBoardAtRest();
-    bool holds = rest.holds;
+    holds &= rest.holds;
     holds &= rest.frameCpuSeconds > 0 && worstMove(rest);
     holds &= wholeGame();
     std::printf("%s\n", holds ? "Every figure holds." : "Some figures do not hold.");

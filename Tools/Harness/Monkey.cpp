@@ -46,6 +46,7 @@ void walk(eng::Node& node, const std::function<void(eng::Node&)>& fn) {
     if (!node.isVisible()) return;
     fn(node);
     for (const auto& child : node.children()) {
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): fn may remove the child
         const std::shared_ptr<eng::Node> keep = child;
         walk(*keep, fn);
     }

@@ -36,6 +36,9 @@ class Node;
 
 class AdsManager : public plugins::AdBannerListener, public plugins::AdInterstitialListener {
 public:
+    AdsManager(const AdsManager&) = delete;
+    AdsManager& operator=(const AdsManager&) = delete;
+
     /// The hub; the first call makes it and runs init() once.
     static AdsManager* getInstance();
     /// Destroys the hub so that the next getInstance() starts afresh. The game never calls it
@@ -171,7 +174,8 @@ public:
     void loadHouseAds();
     /// Allows or stops house ads.
     void showHouseAds(bool show);
-    /// The house-ad timer: shows the layer on `layer` once per frequency period.
+    /// The house-ad timer: shows the layer on `layer` once per frequency period, at once when it was
+    /// never shown. The time of the last showing is stored as signed 32-bit seconds.
     void processHouseAds(float dt, eng::Node* layer);
     /// The picture: opens the advertised link in the browser, closes the layer, restores the ads.
     void houseAdsClicked(eng::Node* sender);
@@ -193,7 +197,8 @@ public:
     /// Whether the login reply carried a dialog ad (usable or not).
     void setHasDialogAds(bool has) { _hasDialogAds = has; }
     bool getHasDialogAds() const { return _hasDialogAds; }
-    /// The dialog-ad timer: asks the host for the dialog once per frequency period.
+    /// The dialog-ad timer: asks the host for the dialog once per frequency period, at once when
+    /// none was ever shown. The time of the last dialog is stored as signed 32-bit seconds.
     void processDialogAds(float dt, eng::Node* layer);
 
     // ---- Web views, click ads and app views ---------------------------------------------------
@@ -282,8 +287,6 @@ public:
 
 private:
     AdsManager();
-    AdsManager(const AdsManager&) = delete;
-    AdsManager& operator=(const AdsManager&) = delete;
 
     /// Logs "AdsManager: <name> return [RemoveAds]" and answers true while remove-ads holds.
     bool refusedForRemoveAds(const char* name) const;

@@ -12,6 +12,7 @@
 #include "GameEngine/Ads/AdsAddress.h"
 #include "GameEngine/CommonFunction.h"
 #include "GameEngine/LocalizationManager.h"
+#include "GameEngine/StoredTime.h"
 
 namespace {
 
@@ -36,14 +37,18 @@ std::string imagePath() {
     return eng::FileUtils::instance().writablePathFor(IMAGE_FILE);
 }
 
-int64_t now() {
-    return eng::Clock::current().epochSeconds();
+/// The clock in its stored form: whole seconds since the epoch in signed 32 bits, wrapped.
+int32_t now() {
+    return StoredTime::wrap(eng::Clock::current().epochSeconds());
 }
 
-/// True once `frequencyMinutes` have passed since `last` (seconds); computed in 64 bits, so a
-/// large frequency never wraps into "due".
-bool due(int64_t last, int32_t frequencyMinutes) {
-    return now() - last >= int64_t(frequencyMinutes) * 60;
+/// True once `frequencyMinutes` have passed since the stored time `last`, or when nothing was
+/// ever shown (a stored 0). A time past 2038 still compares correctly in the stored form; the
+/// frequency is scaled in 64 bits, so a large one never wraps into "due".
+bool due(int32_t last, int32_t frequencyMinutes) {
+    if (last == 0) return true;
+    const auto elapsed = StoredTime::elapsed(now(), last);
+    return int64_t(elapsed) >= int64_t(frequencyMinutes) * 60;
 }
 
 } // namespace
@@ -152,13 +157,13 @@ void AdsManager::showHouseAds(bool show) {
 
 void AdsManager::processHouseAds(float, eng::Node* layer) {
     if (!_showHouseAds || !_houseAdsItem || !_houseAdsMenu || _houseAdsMenu->isVisible() || !layer) return;
-    const int64_t time = now();
+    const int32_t time = now();
     if (!due(store().getInt(KEY_HOUSE_LAST_TIME, 0), _houseAdsFrequency)) return;
     _houseAdsMenu->removeFromParent(false);
     layer->addChild(_houseAdsMenu, HOUSE_AD_Z_ORDER);
     _houseAdsMenu->setVisible(true);
     coverOtherAds();
-    store().setInt(KEY_HOUSE_LAST_TIME, static_cast<int>(time));
+    store().setInt(KEY_HOUSE_LAST_TIME, time);
 }
 
 void AdsManager::houseAdsClicked(eng::Node*) {
@@ -193,10 +198,10 @@ void AdsManager::setDialogAds(const std::string& text, const std::string& link, 
 
 void AdsManager::processDialogAds(float, eng::Node*) {
     if (!_enableDialogAds || !_showDialogAds || _dialogAdsFrequency <= 0) return;
-    const int64_t time = now();
+    const int32_t time = now();
     if (!due(store().getInt(KEY_DIALOG_LAST_TIME, 0), _dialogAdsFrequency)) return;
     CommonFunction::getInstance()->showDialogAds(LocalizedString("NOTICE_TEXT"), _dialogAdsText,
                                                  LocalizedString("CANCEL_TEXT", "Cancel"),
                                                  LocalizedString("INSTALL_TEXT", "Install"), _dialogAdsLink);
-    store().setInt(KEY_DIALOG_LAST_TIME, static_cast<int>(time));
+    store().setInt(KEY_DIALOG_LAST_TIME, time);
 }

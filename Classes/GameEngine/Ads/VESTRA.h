@@ -23,6 +23,9 @@ struct HttpResponse;
 
 class VESTRA {
 public:
+    VESTRA(const VESTRA&) = delete;
+    VESTRA& operator=(const VESTRA&) = delete;
+
     /// The client, made on the first call and kept for the run.
     static VESTRA* getInstance();
     /// Destroys the client so that the next getInstance() starts afresh (tests).
@@ -50,8 +53,6 @@ public:
 
 private:
     VESTRA() = default;
-    VESTRA(const VESTRA&) = delete;
-    VESTRA& operator=(const VESTRA&) = delete;
 
     static VESTRA* _instance;
     bool _requestInFlight = false;

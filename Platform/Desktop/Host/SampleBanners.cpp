@@ -8,6 +8,7 @@
 #include "GameEngine/LocalizationManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -38,6 +39,19 @@ eng::Rect placeWithinRules(eng::Vec2 centre, eng::Size size) {
     return area;
 }
 
+/// The notice on two lines, broken after its dash or colon: left to the width alone, a text
+/// without spaces (Japanese, Chinese) would leave its last character or two on a line of their own.
+std::string brokenAtItsPause(std::string words) {
+    for (const std::string pause : {std::string(" \u2014 "), std::string("\uFF1A")}) {
+        const size_t at = words.find(pause);
+        if (at == std::string::npos) continue;
+        const bool spaced = pause.front() == ' ';
+        words.replace(at, pause.size(), (spaced ? pause.substr(0, pause.size() - 1) : pause) + "\n");
+        break;
+    }
+    return words;
+}
+
 std::shared_ptr<eng::Node> makeBanner(eng::Size size, int variant) {
     auto root = eng::Node::create();
     root->setContentSize(size);
@@ -46,11 +60,14 @@ std::shared_ptr<eng::Node> makeBanner(eng::Size size, int variant) {
         paintedFrame(name, [size, variant] { return paintSampleAd(size.width, size.height, variant); }));
     picture->setPosition(size.width / 2, size.height / 2);
     root->addChild(picture, 0);
-    const std::string words = LocalizedString("HOST_AD_SAMPLE", "Sample ad");
-    const float fontSize = std::clamp(size.height * 0.28f, 13.0f, 22.0f);
+    const std::string words = brokenAtItsPause(LocalizedString("HOST_AD_SAMPLE", "Sample ad"));
+    float fontSize = std::clamp(size.height * 0.28f, 13.0f, 22.0f);
     // On a strip the words keep between the star at the left and the sparks at the right.
     const bool strip = size.height <= BANNER_BAND;
     const float wordsWidth = strip ? size.width - 2.3f * size.height : size.width - 16;
+    // A long line takes a smaller size rather than a third line.
+    const float longest = eng::Label::createWithTTF(words, "fonts/ARLRDBD.TTF", fontSize)->contentSize().width;
+    if (longest > wordsWidth) fontSize = std::floor(fontSize * wordsWidth / longest);
     auto label =
         eng::Label::createWithTTF(words, "fonts/ARLRDBD.TTF", fontSize, {wordsWidth, 0}, eng::TextHAlign::Center);
     label->setTextColor({255, 255, 255, 255});

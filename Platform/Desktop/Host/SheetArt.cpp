@@ -86,7 +86,7 @@ public:
         out.premultiplied = true;
         out.pixels.resize(px_.size());
         for (size_t i = 0; i < px_.size(); ++i)
-            out.pixels[i] = uint8_t(std::clamp(px_[i], 0.0f, 1.0f) * 255 + 0.5f);
+            out.pixels[i] = uint8_t(std::lround(std::clamp(px_[i], 0.0f, 1.0f) * 255));
         return out;
     }
 

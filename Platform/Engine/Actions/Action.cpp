@@ -6,7 +6,6 @@
 namespace eng {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 float lerp(float a, float b, float t) {
     return a + (b - a) * t;
@@ -40,15 +39,11 @@ void Action::step(double dt) {
 // ---- Leaf actions ---------------------------------------------------------------------------
 
 std::shared_ptr<MoveTo> MoveTo::create(float duration, Vec2 position) {
-    return std::shared_ptr<MoveTo>(new MoveTo(duration, position, false));
-}
-std::shared_ptr<MoveBy> MoveBy::create(float duration, Vec2 offset) {
-    return std::shared_ptr<MoveBy>(new MoveBy(duration, offset, true));
+    return std::shared_ptr<MoveTo>(new MoveTo(duration, position));
 }
 void MoveTo::start(Node* target) {
     Action::start(target);
     start_ = target->position();
-    if (relative_) end_ = start_ + offset_;
     claim_ = target->claim(Node::Property::Position);
 }
 void MoveTo::update(float t) {
@@ -57,15 +52,11 @@ void MoveTo::update(float t) {
 }
 
 std::shared_ptr<ScaleTo> ScaleTo::create(float duration, float sx, float sy) {
-    return std::shared_ptr<ScaleTo>(new ScaleTo(duration, sx, sy, false));
-}
-std::shared_ptr<ScaleBy> ScaleBy::create(float duration, float sx, float sy) {
-    return std::shared_ptr<ScaleBy>(new ScaleBy(duration, sx, sy, true));
+    return std::shared_ptr<ScaleTo>(new ScaleTo(duration, sx, sy));
 }
 void ScaleTo::start(Node* target) {
     Action::start(target);
     start_ = {target->scaleX(), target->scaleY()};
-    end_ = relative_ ? Vec2{start_.x * factor_.x, start_.y * factor_.y} : factor_;
     claim_ = target->claim(Node::Property::Scale);
 }
 void ScaleTo::update(float t) {
@@ -229,53 +220,6 @@ double Sequence::nextEventAfter(double time) const {
     return best;
 }
 
-// ---- Spawn ----------------------------------------------------------------------------------
-
-std::shared_ptr<Spawn> Spawn::create(std::vector<ActionPtr> actions) {
-    actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-    double longest = 0;
-    for (const auto& a : actions)
-        longest = std::max(longest, a->duration());
-    return std::shared_ptr<Spawn>(new Spawn(std::move(actions), longest));
-}
-
-void Spawn::start(Node* target) {
-    Action::start(target);
-    running_.assign(actions_.size(), true);
-    for (const auto& a : actions_)
-        a->start(target);
-}
-
-void Spawn::advanceTo(double time) {
-    for (size_t i = 0; i < actions_.size() && target_; ++i) {
-        if (!running_[i]) continue;
-        Action& a = *actions_[i];
-        if (time >= a.duration() - kEpsilon) {
-            a.advanceTo(a.duration());
-            a.stop();
-            running_[i] = false;
-        } else {
-            a.advanceTo(time);
-        }
-    }
-}
-
-void Spawn::stop() {
-    for (size_t i = 0; i < actions_.size(); ++i)
-        if (i < running_.size() && running_[i]) {
-            actions_[i]->stop();
-            running_[i] = false;
-        }
-    Action::stop();
-}
-
-double Spawn::nextEventAfter(double time) const {
-    double best = kNever;
-    for (size_t i = 0; i < actions_.size(); ++i)
-        if (i < running_.size() && running_[i]) best = std::min(best, actions_[i]->nextEventAfter(time));
-    return best;
-}
-
 // ---- Repeat ---------------------------------------------------------------------------------
 
 std::shared_ptr<Repeat> Repeat::create(ActionPtr action, unsigned times) {
@@ -366,37 +310,8 @@ float inOut(float t, float rate) {
     t *= 2;
     return t < 1 ? 0.5f * std::pow(t, rate) : 1.0f - 0.5f * std::pow(2.0f - t, rate);
 }
-float exponentialIn(float t) {
-    return t <= 0 ? 0 : (t >= 1 ? 1 : std::pow(2.0f, 10 * (t - 1)));
-}
 float exponentialOut(float t) {
     return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
-}
-float sineOut(float t) {
-    return std::sin(t * kPi / 2);
-}
-float backOut(float t) {
-    const float overshoot = 1.70158f;
-    t -= 1;
-    return t * t * ((overshoot + 1) * t + overshoot) + 1;
-}
-float elasticOut(float t, float period) {
-    if (t <= 0 || t >= 1) return t <= 0 ? 0 : 1;
-    const float s = period / 4;
-    return std::pow(2.0f, -10 * t) * std::sin((t - s) * kPi * 2 / period) + 1;
-}
-float bounceOut(float t) {
-    if (t < 1 / 2.75f) return 7.5625f * t * t;
-    if (t < 2 / 2.75f) {
-        t -= 1.5f / 2.75f;
-        return 7.5625f * t * t + 0.75f;
-    }
-    if (t < 2.5f / 2.75f) {
-        t -= 2.25f / 2.75f;
-        return 7.5625f * t * t + 0.9375f;
-    }
-    t -= 2.625f / 2.75f;
-    return 7.5625f * t * t + 0.984375f;
 }
 } // namespace Easing
 

@@ -71,33 +71,23 @@ using ActionPtr = std::shared_ptr<Action>;
 
 // ---- Changes over time ------------------------------------------------------------------
 
-/// Moves to a position (MoveTo) or by an offset from where the node stands (MoveBy).
+/// Moves to a position, ending exactly on it.
 class MoveTo : public Action {
 public:
     static std::shared_ptr<MoveTo> create(float duration, Vec2 position);
     void start(Node* target) override;
 
 protected:
-    MoveTo(float duration, Vec2 position, bool relative)
-        : Action(duration), end_(position), offset_(position), relative_(relative) {}
+    MoveTo(float duration, Vec2 position) : Action(duration), end_(position) {}
     void update(float t) override;
 
 private:
     Vec2 start_;
     Vec2 end_;
-    Vec2 offset_;
-    bool relative_;
     uint32_t claim_ = 0;
 };
-class MoveBy : public MoveTo {
-public:
-    static std::shared_ptr<MoveBy> create(float duration, Vec2 offset);
 
-private:
-    using MoveTo::MoveTo;
-};
-
-/// Scales to a factor (ScaleTo) or multiplies the current scale (ScaleBy).
+/// Scales to a factor.
 class ScaleTo : public Action {
 public:
     static std::shared_ptr<ScaleTo> create(float duration, float scale) { return create(duration, scale, scale); }
@@ -105,22 +95,12 @@ public:
     void start(Node* target) override;
 
 protected:
-    ScaleTo(float duration, float sx, float sy, bool relative)
-        : Action(duration), factor_{sx, sy}, relative_(relative) {}
+    ScaleTo(float duration, float sx, float sy) : Action(duration), end_{sx, sy} {}
     void update(float t) override;
 
 private:
-    Vec2 start_, end_, factor_;
-    bool relative_;
+    Vec2 start_, end_;
     uint32_t claim_ = 0;
-};
-class ScaleBy : public ScaleTo {
-public:
-    static std::shared_ptr<ScaleBy> create(float duration, float scale) { return create(duration, scale, scale); }
-    static std::shared_ptr<ScaleBy> create(float duration, float sx, float sy);
-
-private:
-    using ScaleTo::ScaleTo;
 };
 
 /// Turns to an angle by the shorter way (RotateTo) or by an angle (RotateBy), degrees clockwise.
@@ -263,24 +243,6 @@ private:
     bool currentStarted_ = false;
 };
 
-/// Runs actions at the same time; lasts as long as the longest.
-class Spawn : public Action {
-public:
-    static std::shared_ptr<Spawn> create(std::vector<ActionPtr> actions);
-    template <typename... A> static std::shared_ptr<Spawn> create(std::shared_ptr<A>... actions) {
-        return create(std::vector<ActionPtr>{std::move(actions)...});
-    }
-    void start(Node* target) override;
-    void advanceTo(double time) override;
-    void stop() override;
-    double nextEventAfter(double time) const override;
-
-private:
-    Spawn(std::vector<ActionPtr> actions, double duration) : Action(duration), actions_(std::move(actions)) {}
-    std::vector<ActionPtr> actions_;
-    std::vector<bool> running_;
-};
-
 /// Runs an action a number of times, or for ever.
 class Repeat : public Action {
 public:
@@ -328,12 +290,7 @@ namespace Easing {
 float in(float t, float rate);
 float out(float t, float rate);
 float inOut(float t, float rate);
-float exponentialIn(float t);
 float exponentialOut(float t);
-float sineOut(float t);
-float backOut(float t);
-float elasticOut(float t, float period = 0.3f);
-float bounceOut(float t);
 } // namespace Easing
 
 inline std::shared_ptr<Ease> EaseIn(ActionPtr a, float rate) {
@@ -345,23 +302,8 @@ inline std::shared_ptr<Ease> EaseOut(ActionPtr a, float rate) {
 inline std::shared_ptr<Ease> EaseInOut(ActionPtr a, float rate) {
     return Ease::create(std::move(a), [rate](float t) { return Easing::inOut(t, rate); });
 }
-inline std::shared_ptr<Ease> EaseExponentialIn(ActionPtr a) {
-    return Ease::create(std::move(a), Easing::exponentialIn);
-}
 inline std::shared_ptr<Ease> EaseExponentialOut(ActionPtr a) {
     return Ease::create(std::move(a), Easing::exponentialOut);
-}
-inline std::shared_ptr<Ease> EaseSineOut(ActionPtr a) {
-    return Ease::create(std::move(a), Easing::sineOut);
-}
-inline std::shared_ptr<Ease> EaseBackOut(ActionPtr a) {
-    return Ease::create(std::move(a), Easing::backOut);
-}
-inline std::shared_ptr<Ease> EaseElasticOut(ActionPtr a, float period = 0.3f) {
-    return Ease::create(std::move(a), [period](float t) { return Easing::elasticOut(t, period); });
-}
-inline std::shared_ptr<Ease> EaseBounceOut(ActionPtr a) {
-    return Ease::create(std::move(a), Easing::bounceOut);
 }
 
 } // namespace eng

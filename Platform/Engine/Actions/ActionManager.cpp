@@ -7,20 +7,12 @@ namespace eng {
 void ActionManager::addAction(ActionPtr action, Node* target, bool paused) {
     if (!action || !target) return;
     auto e = std::make_shared<Entry>();
-    e->action = action;
+    e->action = std::move(action);
     e->target = target;
     e->owner = target->self();
     e->paused = paused;
     entries_.push_back(e);
-    action->start(target);
-}
-
-void ActionManager::removeAction(Action* action) {
-    for (auto& e : entries_)
-        if (!e->removed && e->action.get() == action) {
-            e->removed = true;
-            e->action->stop();
-        }
+    e->action->start(target);
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {

@@ -17,7 +17,6 @@ public:
     /// Starts `action` on `target` (which must be held by a shared pointer). A paused action
     /// waits until its target is resumed.
     void addAction(ActionPtr action, Node* target, bool paused);
-    void removeAction(Action* action);
     void removeActionByTag(int tag, const Node* target);
     void removeAllActionsFromTarget(const Node* target);
     Action* actionByTag(int tag, const Node* target) const;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -176,7 +177,7 @@ int freeChannel() {
 bool playOnChannel(Voice& voice, Mix_Chunk* chunk, int loops) {
     Engine& e = engine();
     voice.serial = ++e.channelSerial[static_cast<size_t>(voice.channel)];
-    Mix_Volume(voice.channel, static_cast<int>(voice.volume * MIX_MAX_VOLUME + 0.5f));
+    Mix_Volume(voice.channel, static_cast<int>(std::lround(voice.volume * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(voice.channel, chunk, loops) < 0) return false;
     if (voice.state == State::Paused) Mix_Pause(voice.channel);
     return true;
@@ -324,7 +325,7 @@ void AudioEngine::setVolume(int audioId, float volume) {
     Voice* voice = find(audioId);
     if (!voice) return;
     voice->volume = std::clamp(volume, 0.0f, 1.0f);
-    if (voice->channel >= 0) Mix_Volume(voice->channel, static_cast<int>(voice->volume * MIX_MAX_VOLUME + 0.5f));
+    if (voice->channel >= 0) Mix_Volume(voice->channel, static_cast<int>(std::lround(voice->volume * MIX_MAX_VOLUME)));
 }
 
 void AudioEngine::setCurrentTime(int audioId, float seconds) {

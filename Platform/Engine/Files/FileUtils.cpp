@@ -60,12 +60,6 @@ void FileUtils::addSearchPath(const std::string& folder) {
         searchPaths_.push_back(folder);
 }
 
-void FileUtils::insertSearchPath(const std::string& folder, size_t index) {
-    const auto old = std::find(searchPaths_.begin(), searchPaths_.end(), folder);
-    if (old != searchPaths_.end()) searchPaths_.erase(old);
-    searchPaths_.insert(searchPaths_.begin() + static_cast<long>(std::min(index, searchPaths_.size())), folder);
-}
-
 void FileUtils::clearSearchPaths() {
     searchPaths_.clear();
 }
@@ -76,10 +70,10 @@ std::string FileUtils::resolve(const std::string& name) const {
     if (hasParentComponent(name)) return "";
     for (const auto& folder : searchPaths_) {
         const std::string base = !folder.empty() && folder.front() == '/' ? folder : join(assetsRoot_, folder);
-        const std::string candidate = join(base, name);
+        std::string candidate = join(base, name);
         if (isRegularFile(candidate)) return candidate;
     }
-    const std::string candidate = join(assetsRoot_, name);
+    std::string candidate = join(assetsRoot_, name);
     return isRegularFile(candidate) ? candidate : "";
 }
 

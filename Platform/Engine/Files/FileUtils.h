@@ -23,8 +23,6 @@ public:
 
     /// Appends a folder to the search paths; a folder already listed is not added twice.
     void addSearchPath(const std::string& folder);
-    /// Inserts a folder at `index` (0 = searched first; past the end = appended).
-    void insertSearchPath(const std::string& folder, size_t index = 0);
     /// Forgets every search path; the assets root stays.
     void clearSearchPaths();
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }

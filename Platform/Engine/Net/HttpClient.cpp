@@ -168,7 +168,10 @@ struct HttpClient::Impl {
             t->response.redirectUrl = redirect;
         if (t->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             t->response.body.clear();
-            fail(std::move(t), "the reply is larger than " + std::to_string(t->maxBytes) + " bytes");
+            // The reason is made before the transfer is handed over: the order in which a
+            // call's arguments are evaluated is unspecified.
+            std::string reason = "the reply is larger than " + std::to_string(t->maxBytes) + " bytes";
+            fail(std::move(t), reason);
             return;
         }
         if (result != CURLE_OK) {

@@ -95,7 +95,6 @@ void Sprite::drawArea(Renderer& renderer, const Affine& world, const DrawContext
         const int ix = i & 1, iy = i >> 1;
         Vec2 p{xs[ix], ys[iy]};
         if (flipX_) p.x = box.width - p.x;
-        if (flipY_) p.y = box.height - p.y;
         q.v[i] = Vertex{world.apply(p), c, {us[ix], vs[iy]}};
     }
     renderer.drawQuad(frame_->texture.get(), blend_, q);

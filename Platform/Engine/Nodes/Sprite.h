@@ -37,11 +37,9 @@ public:
     /// The content size follows it.
     void setTextureRect(const Rect& pixelRect);
 
-    /// Mirrors the image inside the content box.
+    /// Mirrors the image left to right inside the content box.
     void setFlippedX(bool on) { flipX_ = on; }
-    void setFlippedY(bool on) { flipY_ = on; }
     bool isFlippedX() const { return flipX_; }
-    bool isFlippedY() const { return flipY_; }
     void setBlendMode(BlendMode mode) { blend_ = mode; }
     BlendMode blendMode() const { return blend_; }
 
@@ -58,7 +56,6 @@ private:
     std::shared_ptr<SpriteFrame> frame_;
     BlendMode blend_ = BlendMode::Normal;
     bool flipX_ = false;
-    bool flipY_ = false;
 };
 
 } // namespace eng

@@ -236,7 +236,6 @@ void ParticleSystem::update(float dt) {
                            p.color.b + p.colorDelta.b * dt, p.color.a + p.colorDelta.a * dt});
         ++i;
     }
-    if (autoRemove_ && !active_ && particles_.empty() && parent()) removeFromParent(true);
 }
 
 void ParticleSystem::draw(Renderer& renderer, const Affine&, const DrawContext& context) {

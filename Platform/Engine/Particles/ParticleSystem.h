@@ -59,10 +59,6 @@ public:
     bool isActive() const { return active_; }
     /// Particles alive now.
     size_t particleCount() const { return particles_.size(); }
-    /// When set, the system removes itself from its parent once it has stopped and its last
-    /// particle has died.
-    void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
-    bool isAutoRemoveOnFinish() const { return autoRemove_; }
     /// Restarts the system's random sequence; the same seed gives the same particles.
     void setSeed(uint64_t seed);
     const ParticleConfig& config() const { return config_; }
@@ -86,7 +82,6 @@ private:
     ParticleConfig config_;
     std::vector<Particle> particles_;
     bool active_ = true;
-    bool autoRemove_ = false;
     float elapsed_ = 0;
     float emitDebt_ = 0; // particles owed by the emission rate
     uint64_t rng_ = 0;

@@ -182,11 +182,14 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
     if (fullPath.empty()) return nullptr;
     if (auto found = find(fullPath)) return found;
     std::string error;
-    const Image image = Image::loadPng(fullPath, &error);
+    Image image = Image::loadPng(fullPath, &error);
     if (image.empty()) {
         logf("TextureCache: load failed for %s: %s", fullPath.c_str(), error.c_str());
         return nullptr;
     }
+    // In place: the decoded pixels are ours alone, so the upload needs no premultiplied copy of
+    // an atlas (16 MB for the largest) on top of them.
+    image.premultiply();
     auto texture = Texture::create(image);
     if (texture) textures_[fullPath] = texture;
     return texture;

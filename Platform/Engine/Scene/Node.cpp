@@ -50,6 +50,7 @@ void Node::addChild(std::shared_ptr<Node> child, int z, const std::string& name)
     addChild(std::move(child), z);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the copy keeps the child alive through its enter hooks
 void Node::addChild(std::shared_ptr<Node> child, int z) {
     if (!child) return;
     if (child->parent_) {
@@ -110,14 +111,6 @@ void Node::removeChild(Node* child, bool cleanup) {
         }
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) {
-    if (const auto child = childByTag(tag)) removeChild(child.get(), cleanup);
-}
-
-void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (const auto child = childByName(name)) removeChild(child.get(), cleanup);
-}
-
 void Node::removeAllChildren(bool cleanup) {
     const auto children = children_;
     for (const auto& child : children)
@@ -126,12 +119,6 @@ void Node::removeAllChildren(bool cleanup) {
 
 void Node::removeFromParent(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
-}
-
-std::shared_ptr<Node> Node::childByTag(int tag) const {
-    for (const auto& c : children())
-        if (c->tag() == tag) return c;
-    return nullptr;
 }
 
 std::shared_ptr<Node> Node::childByName(const std::string& name) const {
@@ -162,12 +149,6 @@ void Node::setScale(float scale) {
 }
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
-    scaleY_ = sy;
-}
-void Node::setScaleX(float sx) {
-    scaleX_ = sx;
-}
-void Node::setScaleY(float sy) {
     scaleY_ = sy;
 }
 void Node::setRotation(float degrees) {
@@ -353,9 +334,6 @@ Action* Node::runAction(std::shared_ptr<Action> action) {
 void Node::stopAllActions() {
     Director::instance().actionManager().removeAllActionsFromTarget(this);
 }
-void Node::stopAction(Action* action) {
-    Director::instance().actionManager().removeAction(action);
-}
 void Node::stopActionByTag(int tag) {
     Director::instance().actionManager().removeActionByTag(tag, this);
 }
@@ -380,16 +358,6 @@ void Node::resume() {
 
 void Node::addEventListener(std::shared_ptr<EventListener> listener) {
     if (listener) listeners_.push_back(std::move(listener));
-}
-
-void Node::removeEventListener(EventListener* listener) {
-    listeners_.erase(
-        std::remove_if(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.get() == listener; }),
-        listeners_.end());
-}
-
-void Node::removeAllEventListeners() {
-    listeners_.clear();
 }
 
 } // namespace eng

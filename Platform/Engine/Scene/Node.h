@@ -57,13 +57,10 @@ public:
     void addChild(std::shared_ptr<Node> child, int z, const std::string& name);
     /// Removes a child; with `cleanup` its actions, callbacks and those of its subtree end.
     void removeChild(Node* child, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
-    void removeChildByName(const std::string& name, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
     /// Detaches this node from its parent (nothing when it has none).
     void removeFromParent(bool cleanup = true);
-    /// The first child with that tag or name, or null.
-    std::shared_ptr<Node> childByTag(int tag) const;
+    /// The first child with that name, or null.
     std::shared_ptr<Node> childByName(const std::string& name) const;
     /// Children in drawing order (z, then order of adding).
     const std::vector<std::shared_ptr<Node>>& children() const;
@@ -99,8 +96,6 @@ public:
     /// Uniform scale; scale() reads the x scale.
     void setScale(float scale);
     void setScale(float sx, float sy);
-    void setScaleX(float sx);
-    void setScaleY(float sy);
     float scale() const { return scaleX_; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
@@ -189,7 +184,6 @@ public:
     /// Starts an action on this node; it waits while the node is not running. Returns it.
     Action* runAction(std::shared_ptr<Action> action);
     void stopAllActions();
-    void stopAction(Action* action);
     void stopActionByTag(int tag);
     Action* actionByTag(int tag) const;
     /// Actions started and not finished, paused ones included.
@@ -204,8 +198,6 @@ public:
     /// Attaches a listener; the node owns it. It hears only while the node is running and
     /// visible with all its ancestors.
     void addEventListener(std::shared_ptr<EventListener> listener);
-    void removeEventListener(EventListener* listener);
-    void removeAllEventListeners();
     const std::vector<std::shared_ptr<EventListener>>& eventListeners() const { return listeners_; }
 
     /// Which property of the node an action animates (see Actions): the most recently started

@@ -193,7 +193,8 @@ void CharMapLabel::draw(Renderer& renderer, const Affine& world, const DrawConte
         const int cell = static_cast<int>(static_cast<unsigned char>(text_[i])) - firstChar_;
         if (cell < 0 || cell >= columns * rows) continue;
         const float u0 = static_cast<float>((cell % columns) * cellWidth_) / texW;
-        const float v0 = static_cast<float>((cell / columns) * cellHeight_) / texH;
+        const float v0 =
+            static_cast<float>((cell / columns) * cellHeight_) / texH; // NOLINT(bugprone-integer-division): the row
         const float u1 = u0 + static_cast<float>(cellWidth_) / texW;
         const float v1 = v0 + static_cast<float>(cellHeight_) / texH;
         const float x0 = static_cast<float>(i) * cellWidth_;

@@ -40,7 +40,7 @@ void PageView::insertPage(std::shared_ptr<Node> page, size_t index) {
     if (!page) return;
     index = std::min(index, pages_.size());
     inner_->addChild(page);
-    pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(index), page);
+    pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(index), std::move(page));
     layoutPages();
 }
 

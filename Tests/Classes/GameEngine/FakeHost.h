@@ -35,7 +35,7 @@ public:
     }
 
     /// Makes `name` exist, answering `value`.
-    void answer(const std::string& name, HostValue value = {}) {
+    void answer(const std::string& name, const HostValue& value = {}) {
         methods[name] = [value](const std::vector<HostValue>&) { return value; };
     }
     std::vector<std::string> names() const {

@@ -1,6 +1,6 @@
 // The game in progress on the real saved-value store: encrypted entries in an SQLite file that
 // survive a restart, and a process killed in the middle of an action.
-#include "GameEngine/SavedGameStorage.h"
+#include "Rules/SavedGameStorage.h"
 
 #include "Classes/GameEngine/SavedStateFixture.h"
 #include "GameManagerTestSupport.h"

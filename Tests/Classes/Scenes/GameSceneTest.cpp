@@ -7,6 +7,7 @@
 
 #include "Classes/GameEngine/Ads/FakeAdNetworks.h"
 #include "Classes/UI/UIGameFixture.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Base/Missing.h"
 #include "Engine/Nodes/Sprite.h"
 #include "GameEngine/Ads/AdsManager.h"
@@ -206,6 +207,16 @@ protected:
         for (double t = 0; t < limit && manager->getGameStatus() != GAME_STATUS_OVER; t += 1.0 / 60)
             frame(1.0 / 60);
         ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OVER);
+    }
+
+    /// The "new best" mark of the result popup, or null when the popup has none.
+    eng::Armature* newBestMark() const {
+        for (const auto& content : layer->getNoticeDialog()->getContentNode()->children())
+            for (const auto& child : content->children())
+                if (auto* mark = dynamic_cast<eng::Armature*>(child.get());
+                    mark && mark->getAnimation()->currentMovementID() == "icon_new")
+                    return mark;
+        return nullptr;
     }
 
     adstest::FakeInterstitials* interstitials = nullptr;
@@ -511,9 +522,17 @@ TEST_F(GameSceneTest, TheLastStepOffersTheBonusVideoThenTheMarkedBlocksBreakForT
     EXPECT_FALSE(game->getIsPurchaseOrVideoActive());
     AdsManager::onAdsVideoClosed(); // the hub's own word that the video has gone
 
+    std::vector<std::string> videoLog;
+    eng::setLogSink([&](const std::string& line) {
+        if (line.rfind("Ads Video", 0) == 0) videoLog.push_back(line);
+    });
     press(play);
     EXPECT_TRUE(game->getIsPurchaseOrVideoActive());
     watchVideo(true);
+    layer->onAdsVideoReady();
+    eng::setLogSink({});
+    EXPECT_EQ(videoLog, (std::vector<std::string>{"Ads Video Started.", "Ads Video Completed.", "Ads Video Closed.",
+                                                  "Ads Video Ready."}));
     EXPECT_FALSE(notice->isShowing());
     run(0.35);
     EXPECT_FALSE(layer->isMarkingBlocks());
@@ -583,6 +602,47 @@ TEST_F(GameSceneTest, WithoutAValidMoveTheBonusNeedsAMarkAndTheSecondTimeTheScor
     EXPECT_EQ(layer->getRemainingMarksLabel()->getString(), "0");
 }
 
+TEST_F(GameSceneTest, WithAValidMoveLeftTheBonusMayBeConfirmedWithoutMarksForThirtyStepsAndNoBreak) {
+    play({SMALL_BOARD, 1, 0});
+    drag(cell(0, 3), cell(0, 2));
+    const std::string left = board();
+    run(2.9);
+    ASSERT_TRUE(layer->getNoticeDialog()->isShowing());
+    videoReady();
+    run(0.5);
+    press(layer->getNoticeDialog()->getContentNode()->children().front()->children().front().get());
+    watchVideo(true);
+    run(0.45);
+    ASSERT_TRUE(layer->isMarkingBlocks());
+    EXPECT_TRUE(layer->getBonusConfirmBtn()->isEnabled()) << "a valid move is left";
+    EXPECT_FALSE(layer->getBonusConfirmBtn()->isTouchEnabled()) << "the button waits while the panel slides in";
+    run(0.45);
+    EXPECT_TRUE(layer->getBonusConfirmBtn()->isTouchEnabled());
+    press(layer->getBonusConfirmBtn());
+    run(0.5);
+    ASSERT_EQ(layer->getMainDialog()->getPopupType(), POPUP_CONFIRM_REMOVE_BLOCK);
+    press(layer->getMainDialog()->getConfirmBtn());
+    run(0.6);
+    EXPECT_FALSE(layer->isMarkingBlocks());
+    EXPECT_EQ(manager->getGameStatus(), GAME_STATUS_PLAYING);
+    EXPECT_EQ(manager->getTotalStep(), 30);
+    EXPECT_EQ(board(), left) << "nothing breaks";
+    EXPECT_FALSE(layer->getBonusPanel()->isVisible());
+    EXPECT_EQ(layer->getTopBar()->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415));
+}
+
+TEST_F(GameSceneTest, RunningOutOfStepsWithTheItemBarOpenBringsTheTopBarBack) {
+    play({SMALL_BOARD, 1, 0, 0, 2});
+    openItemBar();
+    ASSERT_TRUE(layer->getItemBar()->isVisible());
+    drag(cell(0, 3), cell(0, 2));
+    ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+    run(0.6);
+    EXPECT_FALSE(layer->getItemBar()->isVisible());
+    EXPECT_TRUE(layer->getTopBar()->isVisible());
+    EXPECT_EQ(layer->getTopBar()->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415));
+}
+
 TEST_F(GameSceneTest, TheResultShowsTheCoinsDoublesThemOnceByVideoAndLeadsToTheLevelPopup) {
     play({SMALL_BOARD, 1, 0, 400000, 2});
     drag(cell(0, 3), cell(0, 2));
@@ -607,8 +667,22 @@ TEST_F(GameSceneTest, TheResultShowsTheCoinsDoublesThemOnceByVideoAndLeadsToTheL
     ASSERT_GT(coins, 0);
     EXPECT_EQ(layer->getResultCoinLabel()->getString(), "+" + std::to_string(coins));
     EXPECT_EQ(layer->getRankingLabel()->getString(), "World Ranking   ???");
+    ASSERT_NE(newBestMark(), nullptr) << "the score beats the best of 0";
+    EXPECT_EQ(newBestMark()->position(), eng::Vec2(115, 95));
     EXPECT_EQ(DataManager::getInstance()->loadData("KEY_GAME_RESULT_COUNT", 0, true), 1);
+    // The rank arrives after the popup has opened.
+    manager->onGameCenterRankRetrieved(GameManager::LEADERBOARD_HIGHEST_SCORE, 42);
+    frame(1.0 / 60);
+    EXPECT_EQ(layer->getRankingLabel()->getString(), "World Ranking   42");
     const int balance = manager->getCoin();
+
+    // At the peak of its pulse the double-coins button stays clear of the ranking and the coins.
+    eng::Button* twice = layer->getDoubleCoinsBtn();
+    for (int i = 0; i < 120 && twice->scale() < 1.29f; ++i)
+        frame(1.0 / 60);
+    ASSERT_GE(twice->scale(), 1.29f);
+    EXPECT_FALSE(worldBox(*twice).intersects(worldBox(*layer->getRankingLabel())));
+    EXPECT_FALSE(worldBox(*twice).intersects(worldBox(*layer->getResultCoinLabel())));
 
     videoReady();
     run(0.5);
@@ -648,6 +722,7 @@ TEST_F(GameSceneTest, EveryThirdResultShowsAnInterstitialAndAZeroCoinResultHasNo
     ASSERT_TRUE(layer->getNoticeDialog()->isShowing());
     EXPECT_EQ(layer->getResultCoinLabel()->getString(), "+0");
     EXPECT_EQ(layer->getDoubleCoinsBtn(), nullptr);
+    EXPECT_EQ(newBestMark(), nullptr) << "a score equal to the best is no new best";
     const auto shown = [this] {
         return std::count(interstitials->calls.begin(), interstitials->calls.end(), "show Static-Interstitial");
     };

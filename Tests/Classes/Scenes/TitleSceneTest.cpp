@@ -16,13 +16,34 @@
 #include "UI/UIPlayerLevelInformNode.h"
 
 #include "Engine/Armature/Armature.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Base/Missing.h"
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <vector>
 
 namespace {
 
 using GameConstant::DialogPopupType;
+
+/// The transactions committed to the settings file's write-ahead log so far: a frame whose
+/// database size (its header's second word) is not zero ends a transaction.
+int walCommits(const std::string& storePath) {
+    std::ifstream wal(storePath + "-wal", std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(wal)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 32) return 0;
+    auto word = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+               uint32_t(bytes[at + 3]);
+    };
+    const size_t frame = 24 + word(8);
+    int commits = 0;
+    for (size_t at = 32; at + frame <= bytes.size(); at += frame)
+        if (word(at + 4) != 0) ++commits;
+    return commits;
+}
 
 class Title : public scenetest::SceneTest {
 protected:
@@ -105,6 +126,11 @@ TEST_F(Title, TheFreeCoinCharacterStandsClearOfTheCoinFrameOnShortAndTallScreens
         for (const char* name : {"coin_frame", "coins", "level_bar"})
             EXPECT_FALSE(body.intersects(worldBox(*find(*title, name)))) << name << ", screen height " << height;
         EXPECT_GE(body.minY(), 0) << "screen height " << height;
+        // Below the tall shape the level bar and the coin frame stand 20 higher under the shop.
+        const float lift = height / 640 < 1.7777778f ? 20 : 0;
+        const eng::Vec2 shop = find(*title, "shop")->position();
+        EXPECT_EQ(find(*title, "level_bar")->position(), shop + eng::Vec2(280, -90 + lift)) << height;
+        EXPECT_EQ(find(*title, "coin_frame")->position(), shop + eng::Vec2(-200, -125 + lift)) << height;
     }
 }
 
@@ -434,12 +460,24 @@ TEST_F(Title, AWatchedVideoPaysTenCoinsOnceAndSendsTheCharacterAway) {
     EXPECT_TRUE(notice->isShowing());
 
     // Watched to the end: ten coins, the label and the shop told, the wait restarts.
+    std::vector<std::string> videoLog;
+    eng::setLogSink([&](const std::string& line) {
+        if (line.rfind("Ads Video", 0) == 0) videoLog.push_back(line);
+    });
     tap(*play);
     events.onDisplay("Rewarded-Video");
     EXPECT_TRUE(eng::SettingsStore::instance().getBool("KEY_AUDIO_SFX", true))
         << "the effects' mute for a video is never saved";
     events.onReward("Rewarded-Video", 1);
+    const int commitsBefore = walCommits(eng::SettingsStore::instance().path());
     events.onClose("Rewarded-Video");
+    // The coins and the new wait reach the file in one transaction: a run ending between the two
+    // could otherwise lose the reward or let it be collected twice.
+    EXPECT_EQ(walCommits(eng::SettingsStore::instance().path()) - commitsBefore, 1);
+    title->onAdsVideoReady();
+    eng::setLogSink({});
+    EXPECT_EQ(videoLog, (std::vector<std::string>{"Ads Video Started.", "Ads Video Completed.", "Ads Video Closed.",
+                                                  "Ads Video Ready."}));
     EXPECT_EQ(manager->getCoin(), 50);
     EXPECT_EQ(static_cast<eng::Label*>(find(*title, "coins"))->getString(), "50");
     EXPECT_FALSE(notice->isShowing());
@@ -565,6 +603,65 @@ TEST_F(Title, TheLevelPageOpensFromTheBarClearsTheNewMarkAndBringsTheMenuBackOnC
     run(4.1);
     EXPECT_FALSE(page->isVisible());
     EXPECT_EQ(menu(*title).position(), eng::Vec2(0, 0));
+}
+
+// A second finger resting on the menu lifts after the first has sent the menu away. Whatever it
+// lifts on, the title ends with the menu in place and no panel, or one panel and the menu away.
+TEST_F(Title, AFingerLeftOnTheMenuNeverPartsTheMenuFromThePanels) {
+    TitleScene* title = restedTitle();
+    UIIAPNode* shop = title->getShopPanel();
+    UIPlayerLevelInformNode* page = title->getLevelPage();
+    eng::EventDispatcher& touches = eng::EventDispatcher::instance();
+    const auto centre = [](const eng::Node& node) {
+        const eng::Size s = node.contentSize();
+        return node.convertToWorldSpace({s.width / 2, s.height / 2});
+    };
+    const eng::Vec2 levelBar = centre(*static_cast<PlayerLevelBarImage*>(find(*title, "level_bar"))->getPressButton());
+    const eng::Vec2 shopButton = centre(menuButton(*title, "shop"));
+    const auto settled = [&](const char* expected) {
+        run(4.1);
+        const bool menuIn = menu(*title).position() == eng::Vec2(0, 0);
+        const bool shopOpen = shop->isVisible() && shop->position() == Game::SCREEN_CENTER;
+        const bool pageOpen = page->isVisible() && page->position() == Game::SCREEN_CENTER;
+        const std::string now = !menuIn && shopOpen && !pageOpen   ? "shop"
+                                : !menuIn && pageOpen && !shopOpen ? "page"
+                                : menuIn && !shop->isVisible() && !page->isVisible()
+                                    ? "menu"
+                                    : "menu " + std::to_string(menuIn) + ", shop " + std::to_string(shopOpen) +
+                                          ", page " + std::to_string(pageOpen);
+        EXPECT_EQ(now, expected);
+    };
+
+    // Two fingers on the shop button and the level bar: the first to lift opens its panel, the
+    // second lifts on a menu that has gone.
+    touches.touchBegan(2, levelBar);
+    tap(shopButton);
+    run(0.2);
+    touches.touchEnded(2, levelBar);
+    settled("shop");
+    tap(*shop->getHomeBtn());
+    settled("menu");
+
+    // A finger rests on the shop button while the level page opens and closes, and lifts before
+    // the menu is back: the menu returns and nothing else opens.
+    touches.touchBegan(2, shopButton);
+    tap(levelBar);
+    settled("page");
+    tap(*page->getHomeBtn());
+    run(0.5);
+    touches.touchEnded(2, shopButton);
+    settled("menu");
+
+    // The same finger lifting once the menu is on its way back opens the shop as usual.
+    touches.touchBegan(2, shopButton);
+    tap(levelBar);
+    settled("page");
+    tap(*page->getHomeBtn());
+    run(1.5);
+    touches.touchEnded(2, centre(menuButton(*title, "shop")));
+    settled("shop");
+    tap(*shop->getHomeBtn());
+    settled("menu");
 }
 
 // ---- Story replays ------------------------------------------------------------------------------

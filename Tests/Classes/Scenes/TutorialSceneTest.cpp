@@ -568,7 +568,10 @@ TEST_F(Tutorial, EveryStepFitsAndShowsItsFingerInEnglishJapaneseAndChinese) {
     const std::pair<int, const char*> languages[] = {
         {eng::Language::English, "en"}, {eng::Language::Japanese, "ja"}, {eng::Language::ChineseTraditional, "zh"}};
     game->setupUIClassObject(); // the scrolling background, as the splash leaves it
-    for (const auto& [language, code] : languages) {
+    for (const auto& entry : languages) {
+        // Not a structured binding: clang 14 cannot capture one in the lambdas below.
+        const int language = entry.first;
+        const char* const code = entry.second;
         useLanguage(language == eng::Language::Japanese);
         app.setLanguageCode(language);
         start();

@@ -4,6 +4,7 @@
 #include "UI/IAPNode.h"
 
 #include "Engine/Actions/Action.h"
+#include "Engine/Base/Log.h"
 #include "GameEngine/Ads/AdsManager.h"
 #include "GameEngine/DataManager.h"
 #include "UI/UIBackgroundNode.h"
@@ -19,6 +20,11 @@ protected:
         game->setupUIClassObject();
         overlay = game->getIAPNode();
         ASSERT_NE(overlay, nullptr);
+        eng::setLogSink([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override {
+        eng::setLogSink({});
+        GameUITest::TearDown();
     }
     /// Shows the overlay on `on` with a done callback that hides it, as the scenes do, and only
     /// then counts: the callback must survive the hide() that empties the overlay's copy of it.
@@ -33,8 +39,11 @@ protected:
     }
     bool removeAdsSaved() { return DataManager::getInstance()->loadData("KEY_IAP_REMOVE_ADS", false, true); }
 
+    bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+
     IAPNode* overlay = nullptr;
     int done = 0;
+    std::vector<std::string> log;
 };
 
 TEST_F(Purchases, EachPackGrantsItsCoinsThroughTheFacadeAndCallsDoneOnce) {
@@ -48,6 +57,7 @@ TEST_F(Purchases, EachPackGrantsItsCoinsThroughTheFacadeAndCallsDoneOnce) {
         store->listener->onPurchaseSuccess(product(IAP_COIN_NAME_ARRAY[i]));
         expected += IAP_COIN_QTY_ARRAY[i];
         EXPECT_EQ(manager->getCoin(), expected);
+        EXPECT_TRUE(logged(std::string("Purchase success! Product id ") + IAP_COIN_NAME_ARRAY[i]));
         EXPECT_EQ(done, i + 1);
         EXPECT_EQ(overlay->parent(), nullptr); // the done callback hid it while it ran
     }
@@ -93,6 +103,10 @@ TEST_F(Purchases, AFirstRestoreGrantsOnceAndEveryRestoredProductTellsThePlayer) 
     EXPECT_EQ(manager->getCoin(), start + 150); // restoring a pack brings no coins
     EXPECT_EQ(messages.size(), 3u);
     EXPECT_EQ(done, 1);
+    EXPECT_TRUE(logged("Restore success! Product id Remove-Ads"));
+    EXPECT_TRUE(logged(std::string("Restore success! Product id ") + IAP_COIN_NAME_ARRAY[2]));
+    overlay->onInAppPurchaseRestoreCompleted();
+    EXPECT_EQ(log.back(), "Restore completed!");
 }
 
 TEST_F(Purchases, ShowMovesTheOverlayToTheNewSceneAndReplacesTheDoneCallback) {

@@ -16,7 +16,7 @@ namespace {
 class AlbumPage : public uitest::GameUITest {
 protected:
     /// Discovers the aliens of `color` at `levels`; only those in `fresh` stay new.
-    void discover(PieceColor color, std::vector<int> levels, std::vector<int> fresh) {
+    void discover(PieceColor color, const std::vector<int>& levels, std::vector<int> fresh) {
         for (const int l : levels) {
             manager->saveAlienPieceDataIfNecessary(Piece::createAlienPiece(color, l));
             manager->setIsNewAlien(color, l, std::find(fresh.begin(), fresh.end(), l) != fresh.end());

@@ -102,8 +102,6 @@ protected:
 } // namespace uitest
 
 #include "Engine/Render/Texture.h"
-#include "Rules/GameManager.h"
-#include "UITestFixture.h"
 
 #include <cstdlib>
 

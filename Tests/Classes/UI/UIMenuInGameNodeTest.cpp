@@ -121,13 +121,28 @@ TEST_F(TopBar, RefreshRewritesTheStepsAndEnablesAddStepAndUndoByTheGame) {
     EXPECT_EQ(bar->getStepLabel()->getString(), std::to_string(manager->getTotalStep()));
     tap(*bar->getAddStepBtn());
     EXPECT_TRUE(calls.empty()); // disabled buttons ignore touches
+}
 
-    // Once the final menu switched undo's touch off, refresh leaves its state alone.
-    ASSERT_FALSE(manager->canUndo());
-    bar->getUndoBtn()->setEnabled(true);
+TEST_F(TopBar, TheFinalMenuShowsTheStepButtonsDisabledAndRefreshKeepsThemSo) {
+    manager->addCoin(100);
+    manager->startGame(false);
+    auto bar = make();
+    bar->refresh();
+    ASSERT_TRUE(bar->getAddStepBtn()->isEnabled()); // no pack bought: refresh would enable it
+    bar->changeToEndGameShareMenu();                // the result comes first, then a refresh
+    bar->refresh();
+    for (eng::Button* step : {bar->getAddStepBtn(), bar->getUndoBtn(), bar->getSkipStepBtn()}) {
+        EXPECT_FALSE(step->isEnabled()) << step->normalImageName();
+        EXPECT_FALSE(step->isTouchEnabled()) << step->normalImageName();
+        EXPECT_LT(step->displayedColor().g, 160) << step->normalImageName() << " is not greyed";
+    }
+    EXPECT_EQ(bar->getShareBtn()->displayedColor().g, 255) << "share still works and looks it";
     bar->changeToEndGameFinalMenu();
     bar->refresh();
-    EXPECT_TRUE(bar->getUndoBtn()->isEnabled());
+    for (eng::Button* step : {bar->getAddStepBtn(), bar->getUndoBtn(), bar->getSkipStepBtn()})
+        EXPECT_FALSE(step->isEnabled()) << step->normalImageName();
+    tapAll(*bar);
+    EXPECT_EQ(names(), (std::vector<std::string>{"home", "share", "retry"}));
 }
 
 TEST_F(TopBar, EndOfGameMenusSwapItemForRetryAndPointAtWhatIsLeft) {

@@ -15,12 +15,12 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/Text/Label.h"
-#include "Engine/View/GLView.h"
 #include "Engine/Widgets/Button.h"
 #include "Game.h"
 #include "GameEngine/AudioManager.h"
 #include "GameEngine/LocalizationManager.h"
 #include "GameEngine/Settings.h"
+#include "Platform/Engine/Render/GLTestContext.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -34,45 +34,17 @@
 namespace uitest {
 
 /// One hidden SDL window with an OpenGL ES 2 context for the whole test program, so that the
-/// atlases are uploaded once.
-class OffscreenView final : public eng::GLView {
+/// atlases are uploaded once. It never swaps, so a test reads back the frame it has just drawn.
+class OffscreenView final : public test::GLTestContext {
 public:
     static OffscreenView& instance() {
-        static OffscreenView* view = new OffscreenView(640, 1024);
+        static OffscreenView* view = new OffscreenView();
         return *view;
     }
-    bool ready() const { return context_ != nullptr; }
-    const std::string& error() const { return error_; }
-    eng::Size frameSize() const override { return {float(width_), float(height_)}; }
-    eng::Size drawableSize() const override {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window_, &w, &h);
-        return {float(w), float(h)};
-    }
-    void makeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
     void swapBuffers() override {}
 
 private:
-    OffscreenView(int width, int height) : width_(width), height_(height) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error_ = SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window_ = SDL_CreateWindow("ui", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) {
-            error_ = SDL_GetError();
-            return;
-        }
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) error_ = SDL_GetError();
-    }
-    int width_, height_;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    std::string error_;
+    OffscreenView() : GLTestContext(640, 1024) {}
 };
 
 /// The application object, so that tests can choose the device language.

@@ -18,6 +18,7 @@
 #include "Platform/Engine/Render/GLTestContext.h"
 #include "Plugins/Plugins.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -79,7 +80,7 @@ protected:
     }
     /// Frames of 1/60 s until `seconds` have passed.
     void run(double seconds) {
-        for (int i = 0, n = int(seconds * 60 + 0.5); i < n; ++i)
+        for (long i = 0, n = std::lround(seconds * 60); i < n; ++i)
             frame(1.0 / 60);
     }
     /// Switches the device language and reloads the string table.

@@ -79,8 +79,7 @@ TEST_F(RealWindowTest, AClickReachesTheSceneAtTheRightDesignPoint) {
     ApplicationEvents events(app);
     const auto pump = [&] {
         window->pollEvents(events);
-        app.frame();
-        window->swapBuffers();
+        app.frame(); // presents the picture itself
     };
     pump(); // the first frame puts the scene on screen
     // The window exists on the server once xdotool can find it by its title.

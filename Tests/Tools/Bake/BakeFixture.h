@@ -23,7 +23,7 @@ protected:
     void TearDown() override { bake::fs::remove_all(root.parent_path()); }
 
     bake::fs::path write(const std::string& relative, const std::string& text) {
-        const auto path = root / relative;
+        auto path = root / relative;
         bake::fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
         return path;

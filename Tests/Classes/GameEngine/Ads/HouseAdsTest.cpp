@@ -163,9 +163,50 @@ TEST_F(HouseAds, AHugeFrequencyNeverWrapsIntoDue) {
     logIn();
     AdsManager& ads = *AdsManager::getInstance();
     ASSERT_EQ(ads.getHouseAdsFrequency(), INT_MAX);
+    // Shown a day ago: in 32 bits INT_MAX minutes would wrap to -60 seconds and be due at once.
+    store().setInt("HOUSE_ADS_LAST_TIME", int(eng::Clock::current().epochSeconds()) - 86400);
     ads.showHouseAds(true);
     ads.update(1.0f / 60, scene.get());
     EXPECT_EQ(ads.getHouseAdsMenu()->parent(), nullptr);
+}
+
+TEST_F(HouseAds, BothTimersKeepTheirScheduleAcrossTheEndOf32BitTime) {
+    // Two minutes before the signed 32-bit seconds run out; the stored times then wrap negative.
+    auto late = std::make_shared<eng::VirtualClock>(int64_t(INT_MAX) - 120);
+    eng::Clock::install(late);
+    replyToLogin(houseAdReply("two.png", "30"));
+    logIn();
+    AdsManager& ads = *AdsManager::getInstance();
+    ASSERT_NE(ads.getHouseAdsMenu(), nullptr);
+    ads.showHouseAds(true);
+    ads.setDialogAds("A new star is born", "store.example/d", 30);
+    ads.setEnableDialogAds(true);
+    ads.showDialogAds(true);
+    auto dialogs = [this] { return hostCalls("showDialogAds").size(); };
+    auto houseAdShown = [&ads] { return ads.getHouseAdsMenu()->isVisible(); };
+
+    struct Step {
+        double after; // seconds since the last step
+        bool closeHouseAd;
+        size_t dialogs;
+        bool houseAd;
+    };
+    const Step steps[] = {
+        {0, false, 1, true},     // nothing shown before: both at once
+        {600, true, 1, false},   // across the wrap, ten minutes later: neither is due
+        {1199, false, 1, false}, // a second short of thirty minutes
+        {1, false, 2, true},     // thirty minutes: both again
+        {1, true, 2, false},     // and not on the next frame, whatever the stored time's sign
+    };
+    for (const Step& s : steps) {
+        late->advance(s.after);
+        if (s.closeHouseAd && houseAdShown()) ads.houseAdsCloseClicked(nullptr);
+        ads.update(1.0f / 60, scene.get());
+        EXPECT_EQ(dialogs(), s.dialogs) << "after " << s.after << " s";
+        EXPECT_EQ(houseAdShown(), s.houseAd) << "after " << s.after << " s";
+    }
+    EXPECT_LT(store().getInt("DIALOG_ADS_LAST_TIME", 0), 0) << "the stored form wrapped, as it stays";
+    eng::Clock::install(clock);
 }
 
 TEST_F(HouseAds, AStoredPictureThatHasGoneBuildsNoLayer) {

@@ -116,7 +116,7 @@ TEST_F(PieceImageTest, SparkleFileFollowsTheAliensColourAndIsSharedByAllItems) {
 }
 
 TEST_F(PieceImageTest, StonesAndWarningMarkersHaveNoSparkle) {
-    for (PiecePtr piece : {Piece::createStonePiece(), Piece::createWarningPiece()}) {
+    for (const PiecePtr& piece : {Piece::createStonePiece(), Piece::createWarningPiece()}) {
         auto image = show(piece);
         const size_t children = image->childCount();
         image->setPlayPickUpEffect(true);

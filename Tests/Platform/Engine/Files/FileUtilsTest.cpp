@@ -50,9 +50,11 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheAssetsRoot) {
     files.addSearchPath("artworks");
     EXPECT_EQ(files.getStringFromFile("UI/a.png"), "art a");
     files.addSearchPath((root / "extra").string());
-    EXPECT_EQ(files.getStringFromFile("UI/a.png"), "art a");
-    files.insertSearchPath((root / "extra").string(), 0);
+    files.addSearchPath("artworks");
     EXPECT_EQ(files.searchPaths().size(), 2u);
+    EXPECT_EQ(files.getStringFromFile("UI/a.png"), "art a");
+    files.clearSearchPaths();
+    files.addSearchPath((root / "extra").string());
     EXPECT_EQ(files.getStringFromFile("UI/a.png"), "extra a");
     EXPECT_EQ(files.getDataFromFile("UI/b.txt"), std::string("b\0b", 3));
     files.clearSearchPaths();

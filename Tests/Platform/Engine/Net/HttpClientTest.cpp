@@ -143,7 +143,7 @@ TEST_F(HttpClientTest, ReplyLargerThanTheBoundIsRefused) {
         ASSERT_TRUE(reply) << path;
         EXPECT_FALSE(reply->succeeded) << path;
         EXPECT_TRUE(reply->body.empty()) << path;
-        EXPECT_NE(reply->error.find("larger"), std::string::npos) << reply->error;
+        EXPECT_NE(reply->error.find("larger than 1048576 bytes"), std::string::npos) << reply->error;
     }
 }
 

@@ -49,21 +49,19 @@ TEST_F(ParticleTest, EmitsAtItsRateUpToItsLimit) {
     EXPECT_TRUE(system->isActive());
 }
 
-TEST_F(ParticleTest, ABurstWithADurationStopsThenRemovesItselfWhenItsLastParticleDies) {
+TEST_F(ParticleTest, ABurstWithADurationStopsAndItsParticlesLiveOutTheirLives) {
     ParticleConfig c = steady();
     c.duration = 0.1f;
     c.emissionRate = 300;
     c.life = 0.5f;
     const auto system = add(c);
-    system->setAutoRemoveOnFinish(true);
     seconds(0.2);
     EXPECT_EQ(system->particleCount(), 30u);
     EXPECT_FALSE(system->isActive());
     seconds(0.25);
-    EXPECT_EQ(system->parent(), scene.get());
+    EXPECT_GT(system->particleCount(), 0u);
     seconds(0.2);
     EXPECT_EQ(system->particleCount(), 0u);
-    EXPECT_EQ(system->parent(), nullptr);
 }
 
 TEST_F(ParticleTest, ParticlesFlyFallShrinkAndFadeOverTheirLives) {

@@ -5,7 +5,7 @@
 
 #include "Engine/View/GLView.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <string>
 

@@ -61,7 +61,7 @@ TEST(ImageTest, PremultipliedImagesAreSavedStraight) {
 TEST(ImageTest, BadInputGivesAnEmptyImageAndAReason) {
     TempFolder dir;
     dir.write("junk.png", "this is not a png");
-    const std::string truncatedPng = std::string("\x89PNG\r\n\x1a\n", 8) + "\0\0\0\rIHDR";
+    const std::string truncatedPng = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\rIHDR", 8);
     dir.write("cut.png", truncatedPng);
     for (const std::string name : {"missing.png", "junk.png", "cut.png"}) {
         std::string error;

@@ -78,7 +78,7 @@ TEST_F(Scenes, PushKeepsTheSceneBelowWithItsActionsPausedAndPopCleansUpTheTop) {
     a->addChild(mover);
     director.replaceScene(a);
     frame(0);
-    mover->runAction(MoveBy::create(1.0f, {100, 0}));
+    mover->runAction(MoveTo::create(1.0f, {100, 0}));
     frame(0.5);
     log.clear();
 
@@ -144,7 +144,7 @@ TEST_F(Scenes, AChangeAskedDuringAFadeFinishesTheFadeFirst) {
 TEST_F(Scenes, TheFirstFrameAfterAPauseHasNoElapsedTime) {
     auto n = Node::create();
     scene->addChild(n);
-    n->runAction(MoveBy::create(10.0f, {10, 0}));
+    n->runAction(MoveTo::create(10.0f, {10, 0}));
     frame(1.0);
     EXPECT_NEAR(director.deltaTime(), 1.0f, 1e-6f);
     director.stopAnimation();

@@ -84,7 +84,7 @@ TEST_F(SettingsStoreTest, TypedValuesSurviveReopening) {
         store->setInt("int", -1500);
         store->setFloat("float", 0.1f);
         store->setDouble("double", 0.1234567890123456);
-        store->setString("text", std::string("a'b\"c; DROP TABLE settings;\0z", 30));
+        store->setString("text", std::string("a'b\"c; DROP TABLE settings;\0z", 29));
         store->setString("gone", "x");
         store->remove("gone");
         EXPECT_EQ(store->getInt("int"), -1500);
@@ -95,7 +95,7 @@ TEST_F(SettingsStoreTest, TypedValuesSurviveReopening) {
     EXPECT_EQ(store->getInt("int"), -1500);
     EXPECT_EQ(store->getFloat("float"), 0.1f);
     EXPECT_EQ(store->getDouble("double"), 0.1234567890123456);
-    EXPECT_EQ(store->getString("text"), std::string("a'b\"c; DROP TABLE settings;\0z", 30));
+    EXPECT_EQ(store->getString("text"), std::string("a'b\"c; DROP TABLE settings;\0z", 29));
     EXPECT_FALSE(store->has("gone"));
     EXPECT_EQ(store->getInt("missing", 7), 7);
     EXPECT_EQ(store->getString("missing", "d"), "d");

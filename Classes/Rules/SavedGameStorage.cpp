@@ -1,4 +1,4 @@
-#include "GameEngine/SavedGameStorage.h"
+#include "Rules/SavedGameStorage.h"
 
 void SavedGameStorage::saveInt(const std::string& key, int value) {
     DataManager::getInstance()->saveData(key.c_str(), value, true);
