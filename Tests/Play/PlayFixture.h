@@ -33,11 +33,7 @@ protected:
         for (const auto& a : args)
             dataGiven = dataGiven || a == "--data" || a.rfind("--data=", 0) == 0;
         if (!dataGiven) args.insert(args.begin(), {"--data", data.path().string()});
-        std::vector<const char*> argv;
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        const auto options =
-            drive::parseDriveOptions(static_cast<int>(argv.size()), argv.data(), desktop::processEnvironment());
+        const auto options = drive::parseDriveOptions(args, desktop::processEnvironment());
         std::string error;
         driver = drive::Driver::launch(options, make, &error);
         ASSERT_TRUE(driver) << error;

@@ -95,11 +95,7 @@ std::unique_ptr<Session> Session::start(const std::string& name,
         args.push_back("--set");
         args.push_back(key + "=" + value);
     }
-    std::vector<const char*> argv;
-    for (const auto& a : args)
-        argv.push_back(a.c_str());
-    const auto options =
-        drive::parseDriveOptions(static_cast<int>(argv.size()), argv.data(), desktop::processEnvironment());
+    const auto options = drive::parseDriveOptions(args, desktop::processEnvironment());
     std::string error;
     s->driver = drive::Driver::launch(options, desktop::makeGameApplication, &error);
     if (!s->driver) {

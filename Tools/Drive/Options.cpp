@@ -43,6 +43,14 @@ std::string driveUsageText(const std::string& program) {
            "  state              scene, popup, sheet, status, score, coins, steps, board, labels, missing\n";
 }
 
+DriveOptions parseDriveOptions(const std::vector<std::string>& args, const desktop::Environment& env) {
+    std::vector<const char*> argv;
+    argv.reserve(args.size());
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
+    return parseDriveOptions(static_cast<int>(argv.size()), argv.data(), env);
+}
+
 DriveOptions parseDriveOptions(int argc, const char* const* argv, const desktop::Environment& env) {
     DriveOptions options;
     const auto fail = [&](const std::string& why) {

@@ -32,6 +32,8 @@ struct DriveOptions {
 
 /// Parses the arguments after the program name. Never exits or prints.
 DriveOptions parseDriveOptions(int argc, const char* const* argv, const desktop::Environment& env);
+/// The same for arguments held as strings, as a program that starts the tool in-process has them.
+DriveOptions parseDriveOptions(const std::vector<std::string>& args, const desktop::Environment& env);
 /// The usage text printed by --help.
 std::string driveUsageText(const std::string& program);
 

@@ -127,11 +127,7 @@ private:
             args.emplace_back("--set");
             args.push_back(set);
         }
-        std::vector<const char*> argv;
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        const auto parsed =
-            drive::parseDriveOptions(static_cast<int>(argv.size()), argv.data(), desktop::processEnvironment());
+        const auto parsed = drive::parseDriveOptions(args, desktop::processEnvironment());
         std::string error;
         driver_ = drive::Driver::launch(parsed, make_, &error);
         fingers_.clear();
