@@ -98,7 +98,7 @@ foreach(dir IN LISTS atlas_dirs)
     string(REGEX REPLACE "\\.atlas$" "" base ${dir})
     file(GLOB_RECURSE deps CONFIGURE_DEPENDS ${BAKE_SOURCE_DIR}/${dir}/*)
     # The page's name, when atlas.json gives one, is needed here to declare it as an output.
-    get_filename_component(page ${base}.png NAME)
+    get_filename_component(page ${base}.qtex NAME)
     if(EXISTS ${BAKE_SOURCE_DIR}/${dir}/atlas.json)
         file(READ ${BAKE_SOURCE_DIR}/${dir}/atlas.json settings)
         string(JSON named ERROR_VARIABLE no_page GET ${settings} texture)
@@ -119,7 +119,7 @@ foreach(dir IN LISTS armature_dirs)
     get_filename_component(name ${base} NAME)
     file(GLOB_RECURSE deps CONFIGURE_DEPENDS ${BAKE_SOURCE_DIR}/${dir}/*)
     set(outs ${BAKE_OUTPUT_DIR}/${base}/${name}.ExportJson ${BAKE_OUTPUT_DIR}/${base}/${name}0.plist
-             ${BAKE_OUTPUT_DIR}/${base}/${name}0.png)
+             ${BAKE_OUTPUT_DIR}/${base}/${name}0.qtex)
     qorvane_bake_command(SOURCE ${dir} OUTPUTS ${outs}
                          ARGS armature ${BAKE_SOURCE_DIR}/${dir} ${BAKE_OUTPUT_DIR}/${base}/${name}.ExportJson
                          DEPENDS ${deps})

@@ -140,8 +140,8 @@ Inputs bakeArmature(const fs::path& armatureDir, const fs::path& outExportJson, 
     }
 
     const fs::path folder = outExportJson.parent_path();
-    writeFile(folder / (name + "0.png"), encodePng(atlas.page));
-    writeFile(folder / atlasName, atlasDescription(atlas, name + "0.png", PARTS_SCALE));
+    writeFile(folder / (name + "0.qtex"), encodeTexture(atlas.page));
+    writeFile(folder / atlasName, atlasDescription(atlas, name + "0.qtex", PARTS_SCALE));
     writeFile(outExportJson, toJson(doc));
     return inputs;
 }

@@ -39,13 +39,13 @@ Inputs bakeAtlas(const fs::path& atlasDir, const fs::path& outPlist, const fs::p
     const auto settingsDoc = readJson(settingsFile);
     const JsonObject settings(settingsFile, settingsDoc);
     const double scale = readScale(settings);
-    fs::path outPng = outPlist;
-    outPng.replace_extension(".png");
+    fs::path outPage = outPlist;
+    outPage.replace_extension(".qtex");
     if (settings.has("texture")) {
         const fs::path page = settings.string("texture");
         if (page.empty() || page.has_parent_path() || page.filename().string()[0] == '.')
             settings.fail("key 'texture' must be a plain file name for the page");
-        outPng = outPlist.parent_path() / page;
+        outPage = outPlist.parent_path() / page;
     }
 
     Inputs inputs{settingsFile};
@@ -65,8 +65,8 @@ Inputs bakeAtlas(const fs::path& atlasDir, const fs::path& outPlist, const fs::p
         frames.push_back({packagedImageName(svg), rasterise(svg, scale, root)});
     }
     const PackedAtlas atlas = packFrames(std::move(frames), atlasDir);
-    writeFile(outPng, encodePng(atlas.page));
-    writeFile(outPlist, atlasDescription(atlas, outPng.filename().string(), scale));
+    writeFile(outPage, encodeTexture(atlas.page));
+    writeFile(outPlist, atlasDescription(atlas, outPage.filename().string(), scale));
     return inputs;
 }
 

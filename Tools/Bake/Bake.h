@@ -15,7 +15,7 @@ using Inputs = std::vector<fs::path>;
 /// ends in an image extension keeps it ("stars_loop.jpg.svg" → "stars_loop.jpg").
 std::string packagedImageName(const fs::path& svg);
 
-/// NAME.atlas/ (atlas.json + one SVG per frame) → NAME.plist and its page NAME.png beside it.
+/// NAME.atlas/ (atlas.json + one SVG per frame) → NAME.plist and its page NAME.qtex beside it.
 /// Frame names are the packaged image names of the SVGs; atlas.json may name the page file.
 Inputs bakeAtlas(const fs::path& atlasDir, const fs::path& outPlist, const fs::path& root);
 
@@ -23,7 +23,7 @@ Inputs bakeAtlas(const fs::path& atlasDir, const fs::path& outPlist, const fs::p
 Inputs bakeImage(const fs::path& svg, const fs::path& outPng, const fs::path& root);
 
 /// NAME.armature/ (armature.json + part SVGs) → NAME/NAME.ExportJson with its parts atlas
-/// NAME/NAME0.plist and NAME/NAME0.png in the same folder.
+/// NAME/NAME0.plist and NAME/NAME0.qtex in the same folder.
 Inputs bakeArmature(const fs::path& armatureDir, const fs::path& outExportJson, const fs::path& root);
 
 /// NAME.particle.json → NAME.plist, the particle format the engine reads.

@@ -1,5 +1,7 @@
 #include "Bake/Image.h"
 
+#include "Engine/Render/Texture.h"
+
 #include <cairo.h>
 #include <gio/gio.h>
 #include <librsvg/rsvg.h>
@@ -37,6 +39,29 @@ Bitmap readPng(const fs::path& path) {
     Bitmap bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
     if (!png_image_finish_read(&image, nullptr, bitmap.rgba.data(), 0, nullptr))
         throw Error(path, std::string("is not a readable PNG: ") + image.message);
+    return bitmap;
+}
+
+std::string encodeTexture(const Bitmap& bitmap) {
+    eng::Image image;
+    image.width = bitmap.width;
+    image.height = bitmap.height;
+    image.pixels = bitmap.rgba;
+    const std::vector<uint8_t> bytes = image.encodeTexture();
+    if (bytes.empty()) throw std::runtime_error("texture encoding failed");
+    return {bytes.begin(), bytes.end()};
+}
+
+Bitmap readTexture(const fs::path& path) {
+    std::string error;
+    eng::Image image = eng::Image::load(path.string(), &error);
+    if (image.empty() || !image.premultiplied)
+        throw Error(path, "is not a readable texture: " + (error.empty() ? "PNG data" : error));
+    image.unpremultiply();
+    Bitmap bitmap;
+    bitmap.width = image.width;
+    bitmap.height = image.height;
+    bitmap.rgba = std::move(image.pixels);
     return bitmap;
 }
 

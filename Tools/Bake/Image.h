@@ -1,4 +1,4 @@
-// Bitmaps in memory, their PNG files, and SVG sources rasterised into them.
+// Bitmaps in memory, their PNG and texture files, and SVG sources rasterised into them.
 #pragma once
 
 #include "Bake/Common.h"
@@ -24,6 +24,13 @@ struct Bitmap {
 std::string encodePng(const Bitmap& bitmap);
 /// Decodes a PNG file of any colour type into RGBA8; throws Error naming the file when it fails.
 Bitmap readPng(const fs::path& path);
+/// Encodes a bitmap in the engine's texture format, premultiplied: what atlas pages are packaged
+/// as, since the game loads them all before its first frame and this decodes far faster than PNG.
+std::string encodeTexture(const Bitmap& bitmap);
+/// Decodes a file in the texture format back into straight RGBA8 (for checking what was baked);
+/// throws Error naming the file when it fails. Premultiplying rounds, so colours where alpha is
+/// low come back near, not equal to, what went in.
+Bitmap readTexture(const fs::path& path);
 
 /// The size an SVG declares with its `width` and `height` attributes, in design points. Both must
 /// be present and in px (or without unit); anything else is an error naming the file.

@@ -125,18 +125,37 @@ PackedAtlas packFrames(std::vector<FrameSource> frames, const fs::path& source) 
         return std::max(a.trim.w, a.trim.h) > std::max(b.trim.w, b.trim.h);
     });
 
-    std::vector<std::pair<int, int>> sizes;
-    for (int w = 16; w <= MAX_PAGE_SIZE; w *= 2)
-        for (int h = 16; h <= MAX_PAGE_SIZE; h *= 2)
-            if (w / h <= 4 && h / w <= 4) sizes.emplace_back(w, h);
-    std::stable_sort(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
-        const long areaA = static_cast<long>(a.first) * a.second, areaB = static_cast<long>(b.first) * b.second;
-        return areaA != areaB ? areaA < areaB : a.first > b.first;
-    });
+    // The smallest page that holds them all, its sides any multiple of PAGE_STEP: the game keeps
+    // every interface page in memory, so each pixel left empty costs four bytes for the whole run.
+    const auto roundUp = [](int v) { return (v + PAGE_STEP - 1) / PAGE_STEP * PAGE_STEP; };
+    int narrowest = PAGE_STEP, lowest = PAGE_STEP;
+    for (const auto& t : order) {
+        narrowest = std::max(narrowest, roundUp(t.trim.w + 2 * FRAME_EXTRUDE));
+        lowest = std::max(lowest, roundUp(t.trim.h + 2 * FRAME_EXTRUDE));
+    }
+    std::optional<std::pair<int, int>> best;
+    long bestArea = static_cast<long>(MAX_PAGE_SIZE) * MAX_PAGE_SIZE + 1;
+    for (int width = narrowest; width <= MAX_PAGE_SIZE; width += PAGE_STEP) {
+        if (static_cast<long>(width) * lowest >= bestArea) break; // wider only gets larger
+        // The least height that fits at this width, by bisection (a taller page fits whatever a
+        // lower one does), kept below the best area so far.
+        int low = lowest,
+            high = static_cast<int>(std::min<long>(MAX_PAGE_SIZE, (bestArea - 1) / width)) / PAGE_STEP * PAGE_STEP;
+        if (high < low || !tryPlace(order, width, high)) continue;
+        while (low < high) {
+            const int middle = (low + high) / 2 / PAGE_STEP * PAGE_STEP;
+            if (tryPlace(order, width, middle))
+                high = middle;
+            else
+                low = middle + PAGE_STEP;
+        }
+        bestArea = static_cast<long>(width) * high;
+        best = std::make_pair(width, high);
+    }
 
-    for (const auto& [width, height] : sizes) {
+    if (best) {
+        const auto [width, height] = *best;
         const auto slots = tryPlace(order, width, height);
-        if (!slots) continue;
         PackedAtlas atlas;
         atlas.page = Bitmap(width, height);
         for (size_t i = 0; i < order.size(); ++i) {

@@ -12,6 +12,8 @@ namespace bake {
 
 /// Largest page side, in pixels: what every GL ES 2 device can sample.
 constexpr int MAX_PAGE_SIZE = 2048;
+/// Page sides are multiples of this: a finer step would save a few rows and take longer to search.
+constexpr int PAGE_STEP = 4;
 /// Empty pixels between two frames' extruded borders.
 constexpr int FRAME_PADDING = 2;
 /// Pixels by which each frame's edge is repeated outwards, so bilinear filtering at a frame's
@@ -62,7 +64,8 @@ struct PackedAtlas {
     std::vector<PackedFrame> frames; // in name order
 };
 
-/// Trims and packs the frames into the smallest power-of-two page that holds them. Throws Error
+/// Trims and packs the frames into the smallest page (sides multiples of PAGE_STEP, area first,
+/// then the narrower) that holds them. Throws Error
 /// naming `source` when there are none or they do not fit in MAX_PAGE_SIZE squared.
 PackedAtlas packFrames(std::vector<FrameSource> frames, const fs::path& source);
 

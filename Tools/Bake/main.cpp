@@ -3,9 +3,9 @@
 //   qorvane-bake [--root DIR] [--depfile FILE] COMMAND ARGUMENTS
 //
 // COMMAND is one of
-//   atlas    NAME.atlas OUT.plist          (also writes OUT.png)
+//   atlas    NAME.atlas OUT.plist          (also writes OUT.qtex)
 //   image    NAME.svg OUT.png
-//   armature NAME.armature OUT.ExportJson  (also writes OUT's NAME0.plist and NAME0.png)
+//   armature NAME.armature OUT.ExportJson  (also writes OUT's NAME0.plist and NAME0.qtex)
 //   particle NAME.particle.json OUT.plist
 //   music    NAME.abc OUT.mp3 [SOUNDFONT.sf2]
 //   effect   NAME.sfx.json OUT.mp3

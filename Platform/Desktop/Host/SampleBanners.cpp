@@ -42,7 +42,7 @@ eng::Rect placeWithinRules(eng::Vec2 centre, eng::Size size) {
 /// The notice on two lines, broken after its dash or colon: left to the width alone, a text
 /// without spaces (Japanese, Chinese) would leave its last character or two on a line of their own.
 std::string brokenAtItsPause(std::string words) {
-    for (const std::string pause : {std::string(" \u2014 "), std::string("\uFF1A")}) {
+    for (const std::string& pause : {std::string(" \u2014 "), std::string("\uFF1A")}) {
         const size_t at = words.find(pause);
         if (at == std::string::npos) continue;
         const bool spaced = pause.front() == ' ';

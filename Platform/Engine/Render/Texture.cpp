@@ -6,7 +6,10 @@
 #include <GLES2/gl2.h>
 #include <cassert>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <png.h>
+#include <zstd.h>
 
 namespace eng {
 namespace {
@@ -34,6 +37,58 @@ png_image emptyPng() {
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     return png;
+}
+
+// The baked texture format: this signature (its line ends and end-of-file byte show a file that
+// a text transfer mangled), then the version, width and height as 32-bit little-endian numbers,
+// then one Zstandard frame of width * height premultiplied RGBA8 pixels, rows top to bottom.
+constexpr uint8_t TEXTURE_SIGNATURE[8] = {'Q', 'V', 'T', 'X', '\r', '\n', 0x1a, '\n'};
+constexpr uint32_t TEXTURE_VERSION = 1;
+constexpr size_t TEXTURE_HEADER = sizeof TEXTURE_SIGNATURE + 3 * 4;
+// Larger than any page the baking makes; a corrupt header must not ask for gigabytes.
+constexpr uint32_t MAX_TEXTURE_SIDE = 8192;
+constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool startsWith(const std::vector<uint8_t>& bytes, const uint8_t (&signature)[8]) {
+    return bytes.size() >= sizeof signature && std::memcmp(bytes.data(), signature, sizeof signature) == 0;
+}
+
+uint32_t readLittle32(const uint8_t* at) {
+    return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+
+void appendLittle32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+Image failed(std::string* error, const char* why) {
+    if (error) *error = why;
+    return {};
+}
+
+Image decodeTexture(const std::vector<uint8_t>& bytes, std::string* error) {
+    if (bytes.size() < TEXTURE_HEADER) return failed(error, "truncated texture header");
+    const uint32_t version = readLittle32(bytes.data() + 8);
+    const uint32_t width = readLittle32(bytes.data() + 12), height = readLittle32(bytes.data() + 16);
+    if (version != TEXTURE_VERSION) return failed(error, "unknown texture version");
+    if (width == 0 || height == 0 || width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE)
+        return failed(error, "texture size out of range");
+    const size_t expected = size_t{width} * height * 4;
+    const uint8_t* frame = bytes.data() + TEXTURE_HEADER;
+    const size_t frameSize = bytes.size() - TEXTURE_HEADER;
+    // One frame of exactly the pixels: anything else is a damaged or foreign file.
+    if (ZSTD_getFrameContentSize(frame, frameSize) != expected ||
+        ZSTD_findFrameCompressedSize(frame, frameSize) != frameSize)
+        return failed(error, "texture data does not match its size");
+    Image image;
+    image.pixels.resize(expected);
+    const size_t written = ZSTD_decompress(image.pixels.data(), expected, frame, frameSize);
+    if (ZSTD_isError(written) || written != expected) return failed(error, "texture data is corrupt");
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.premultiplied = true;
+    return image;
 }
 
 } // namespace
@@ -71,6 +126,37 @@ Image Image::decodePng(const uint8_t* data, size_t size, std::string* error) {
         return {};
     }
     return finishRead(png, error);
+}
+
+Image Image::load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return failed(error, "cannot open the file");
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return failed(error, "cannot read the file");
+    if (startsWith(bytes, TEXTURE_SIGNATURE)) return decodeTexture(bytes, error);
+    if (startsWith(bytes, PNG_SIGNATURE)) return decodePng(bytes.data(), bytes.size(), error);
+    return failed(error, "neither PNG nor texture data");
+}
+
+std::vector<uint8_t> Image::encodeTexture(int level) const {
+    if (empty() || pixels.size() != static_cast<size_t>(width) * height * 4) return {};
+    const Image* source = this;
+    Image premultipliedCopy;
+    if (!premultiplied) {
+        premultipliedCopy = *this;
+        premultipliedCopy.premultiply();
+        source = &premultipliedCopy;
+    }
+    std::vector<uint8_t> out(TEXTURE_SIGNATURE, TEXTURE_SIGNATURE + sizeof TEXTURE_SIGNATURE);
+    appendLittle32(out, TEXTURE_VERSION);
+    appendLittle32(out, static_cast<uint32_t>(width));
+    appendLittle32(out, static_cast<uint32_t>(height));
+    out.resize(TEXTURE_HEADER + ZSTD_compressBound(source->pixels.size()));
+    const size_t written = ZSTD_compress(out.data() + TEXTURE_HEADER, out.size() - TEXTURE_HEADER,
+                                         source->pixels.data(), source->pixels.size(), level);
+    if (ZSTD_isError(written)) return {};
+    out.resize(TEXTURE_HEADER + written);
+    return out;
 }
 
 bool Image::savePng(const std::string& path) const {
@@ -182,13 +268,13 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
     if (fullPath.empty()) return nullptr;
     if (auto found = find(fullPath)) return found;
     std::string error;
-    Image image = Image::loadPng(fullPath, &error);
+    Image image = Image::load(fullPath, &error);
     if (image.empty()) {
         logf("TextureCache: load failed for %s: %s", fullPath.c_str(), error.c_str());
         return nullptr;
     }
-    // In place: the decoded pixels are ours alone, so the upload needs no premultiplied copy of
-    // an atlas (16 MB for the largest) on top of them.
+    // In place (a baked texture already is): the decoded pixels are ours alone, so the upload
+    // needs no premultiplied copy of an atlas (16 MB for the largest) on top of them.
     image.premultiply();
     auto texture = Texture::create(image);
     if (texture) textures_[fullPath] = texture;

@@ -31,6 +31,14 @@ struct Image {
     static Image loadPng(const std::string& path, std::string* error = nullptr);
     /// Decodes PNG bytes held in memory, as loadPng.
     static Image decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
+    /// Decodes a packaged image file, told apart by its first bytes: PNG, or the baked texture
+    /// format (encodeTexture), whose pixels arrive already premultiplied. Fails as loadPng.
+    static Image load(const std::string& path, std::string* error = nullptr);
+    /// The image in the baked texture format: a small header and the premultiplied pixels as one
+    /// Zstandard frame (docs/formats.md). It decodes several times faster than PNG and is smaller,
+    /// which is what the start-up, loading every interface atlas before its first frame, needs.
+    /// `level` is Zstandard's compression level. Empty for an empty image.
+    std::vector<uint8_t> encodeTexture(int level = 12) const;
     /// Writes the image as an RGBA PNG, with straight alpha as the format wants. Returns false
     /// when the image is empty or the file cannot be written.
     bool savePng(const std::string& path) const;
@@ -76,7 +84,8 @@ private:
 /// Loads image files once and hands out shared textures, keyed by full path.
 ///
 /// Names may be full paths or resource names ("artworks/UI/plist/ui_bg.pvr.ccz"), which are found
-/// through the file search paths (FileUtils). A file holds PNG data whatever its extension.
+/// through the file search paths (FileUtils). A file holds PNG or baked texture data (Image::load),
+/// whatever its extension.
 class TextureCache {
 public:
     static TextureCache& instance();

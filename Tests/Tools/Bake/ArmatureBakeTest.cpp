@@ -58,10 +58,10 @@ TEST_F(ArmatureBake, WritesTheRuntimeFilePartsAtlasAndMovementBounds) {
 
     const auto atlas = readJson(out / "artworks/rig/rig0.plist");
     EXPECT_EQ(atlas["scale"].GetInt(), 2);
-    EXPECT_STREQ(atlas["texture"].GetString(), "rig0.png");
+    EXPECT_STREQ(atlas["texture"].GetString(), "rig0.qtex");
     EXPECT_EQ(atlas["frames"]["rig/body.png"]["size"][0].GetInt(), 40);
     EXPECT_TRUE(atlas["frames"].HasMember("rig/eye.png"));
-    EXPECT_EQ(readPng(out / "artworks/rig/rig0.png").width % 2, 0);
+    EXPECT_GT(readTexture(out / "artworks/rig/rig0.qtex").width, 0);
 }
 
 TEST_F(ArmatureBake, BrokenSourcesNameTheFileAndTheFault) {

@@ -82,8 +82,35 @@ TEST(PackFrames, TrimsRecordsOffsetsAndExtrudesEdges) {
             };
             EXPECT_FALSE(overlap(grow(atlas.frames[i].rect), grow(atlas.frames[j].rect)));
         }
-    EXPECT_EQ(atlas.page.width & (atlas.page.width - 1), 0);
-    EXPECT_EQ(atlas.page.height & (atlas.page.height - 1), 0);
+}
+
+TEST(PackFrames, ChoosesTheSmallestPageOfAnySize) {
+    // Two 300 by 100 frames, 302 by 102 with their edges: stacked they need 302 by 206, which
+    // rounds to 304 by 208; a power-of-two page would have been 512 by 256.
+    std::vector<FrameSource> frames{{"a.png", filled(300, 100, {0, 0, 300, 100}, 1)},
+                                    {"b.png", filled(300, 100, {0, 0, 300, 100}, 2)}};
+    const PackedAtlas atlas = packFrames(frames, "two.atlas");
+    EXPECT_EQ(atlas.page.width, 304);
+    EXPECT_EQ(atlas.page.height, 208);
+    // Many frames of mixed sizes: every one inside the page, and the page within a fifth of
+    // their area.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> side(5, 120);
+    std::vector<FrameSource> many;
+    long area = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int w = side(random), h = side(random);
+        many.push_back({"f" + std::to_string(i) + ".png", filled(w, h, {0, 0, w, h}, 3)});
+        area += static_cast<long>(w + 2 * FRAME_EXTRUDE + FRAME_PADDING) * (h + 2 * FRAME_EXTRUDE + FRAME_PADDING);
+    }
+    const PackedAtlas packed = packFrames(many, "many.atlas");
+    EXPECT_EQ(packed.page.width % PAGE_STEP, 0);
+    EXPECT_EQ(packed.page.height % PAGE_STEP, 0);
+    EXPECT_LT(static_cast<long>(packed.page.width) * packed.page.height, area * 6 / 5);
+    for (const auto& f : packed.frames) {
+        EXPECT_LE(f.rect.x + f.rect.w + FRAME_EXTRUDE, packed.page.width) << f.name;
+        EXPECT_LE(f.rect.y + f.rect.h + FRAME_EXTRUDE, packed.page.height) << f.name;
+    }
 }
 
 TEST(PackFrames, RefusesFramesThatDoNotFitOnePage) {
@@ -125,7 +152,7 @@ TEST_F(AtlasBake, BakesEveryFrameAtTheStatedScaleUnderItsPngName) {
     EXPECT_DOUBLE_EQ(dot["offset"][0].GetDouble(), -6);
     EXPECT_DOUBLE_EQ(dot["offset"][1].GetDouble(), -14);
 
-    const Bitmap page = readPng(out / "ui/ui_main.pvr.ccz");
+    const Bitmap page = readTexture(out / "ui/ui_main.pvr.ccz");
     const int x = home["rect"][0].GetInt() + 80, y = home["rect"][1].GetInt() + 65;
     EXPECT_EQ(page.at(x, y)[0], 255);
     EXPECT_EQ(page.at(x, y)[1], 0);

@@ -1,6 +1,7 @@
 #include "Engine/Render/Texture.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Files/FileUtils.h"
+#include "Engine/Render/Renderer.h"
 #include "Engine/Render/SpriteFrame.h"
 #include "Platform/Engine/Render/GLTestContext.h"
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -84,6 +86,121 @@ TEST(ImageTest, DecodesFromMemory) {
     const Image image = Image::decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     ASSERT_EQ(image.width, 2);
     EXPECT_EQ(image.at(1, 1), (Color4B{1, 2, 3, 4}));
+}
+
+// Straight pixels of every kind premultiplying treats differently: opaque, half and barely
+// covered, and fully transparent with colour left in it.
+Image mixedAlpha() {
+    Image image = Image::filled(5, 3, {200, 100, 50, 255});
+    const uint8_t alphas[] = {128, 1, 0, 64, 254};
+    for (int i = 0; i < 5; ++i) {
+        image.pixels[static_cast<size_t>(i) * 4 + 3] = alphas[i];
+        image.pixels[static_cast<size_t>(5 + i) * 4] = static_cast<uint8_t>(40 * i);
+    }
+    return image;
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(ImageTest, TextureFormatRoundTripGivesThePremultipliedPixels) {
+    TempFolder dir;
+    const Image straight = mixedAlpha();
+    Image expected = straight;
+    expected.premultiply();
+    for (const Image& source : {straight, expected}) { // either kind of input bakes alike
+        writeBytes(dir.file("a.qtex"), source.encodeTexture());
+        std::string error;
+        const Image back = Image::load(dir.file("a.qtex"), &error);
+        ASSERT_FALSE(back.empty()) << error;
+        EXPECT_EQ(back.width, 5);
+        EXPECT_EQ(back.height, 3);
+        EXPECT_TRUE(back.premultiplied);
+        EXPECT_EQ(back.pixels, expected.pixels);
+    }
+    // The same loader reads PNG by its signature, whatever the name.
+    ASSERT_TRUE(straight.savePng(dir.file("b.qtex")));
+    const Image png = Image::load(dir.file("b.qtex"));
+    EXPECT_FALSE(png.premultiplied);
+    EXPECT_EQ(png.pixels, straight.pixels);
+    EXPECT_TRUE(Image().encodeTexture().empty());
+}
+
+TEST(ImageTest, DamagedTextureFilesAreRefusedWithAReason) {
+    TempFolder dir;
+    const std::vector<uint8_t> good = Image::filled(4, 4, {9, 8, 7, 255}).encodeTexture();
+    const std::vector<uint8_t> small = Image::filled(2, 2, {9, 8, 7, 255}).encodeTexture();
+    const auto with = [&](size_t at, std::vector<uint8_t> replacement) {
+        std::vector<uint8_t> bytes = good;
+        std::copy(replacement.begin(), replacement.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        return bytes;
+    };
+    std::vector<uint8_t> otherFrame(good.begin(), good.begin() + 20); // a 4x4 header, 2x2 pixels
+    otherFrame.insert(otherFrame.end(), small.begin() + 20, small.end());
+    std::vector<uint8_t> trailing = good;
+    trailing.push_back(0);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 14)},
+        {"pixels cut short", std::vector<uint8_t>(good.begin(), good.end() - 3)},
+        {"unknown version", with(8, {2, 0, 0, 0})},
+        {"zero width", with(12, {0, 0, 0, 0})},
+        {"side too large", with(16, {0, 0, 0, 1})}, // 16 million rows
+        {"pixels of another size", otherFrame},
+        {"bytes after the pixels", trailing},
+        {"corrupt pixels", with(good.size() - 6, {0xde, 0xad, 0xbe, 0xef})},
+        {"neither format", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
+        {"empty file", {}},
+    };
+    for (const auto& c : cases) {
+        writeBytes(dir.file("t.qtex"), c.bytes);
+        std::string error;
+        EXPECT_TRUE(Image::load(dir.file("t.qtex"), &error).empty()) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    std::string error;
+    EXPECT_TRUE(Image::load(dir.file("missing.qtex"), &error).empty());
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(TextureFormatTest, ABakedTextureDrawsAsThePngItCameFrom) {
+    // Premultiplied once, by the baking: loading must not premultiply it again.
+    constexpr int W = 10, H = 3;
+    test::GLTestContext context(W, H);
+    ASSERT_GL_READY(context);
+    context.makeCurrent();
+    TempFolder dir;
+    const Image straight = mixedAlpha();
+    ASSERT_TRUE(straight.savePng(dir.file("page.png")));
+    writeBytes(dir.file("page.qtex"), straight.encodeTexture());
+    auto& cache = TextureCache::instance();
+    const auto fromPng = cache.load(dir.file("page.png"));
+    const auto baked = cache.load(dir.file("page.qtex"));
+    ASSERT_TRUE(fromPng && baked);
+    Renderer renderer;
+    renderer.beginFrame(W, H, Rect(0, 0, W, H), Rect(0, 0, W, H));
+    for (int side = 0; side < 2; ++side) {
+        Quad q;
+        const float x0 = side * 5.0f, x1 = x0 + 5;
+        const float xs[2] = {x0, x1}, ys[2] = {0, H}, us[2] = {0, 1}, vs[2] = {1, 0};
+        for (int i = 0; i < 4; ++i)
+            q.v[i] = {{xs[i & 1], ys[i >> 1]}, {255, 255, 255, 255}, {us[i & 1], vs[i >> 1]}};
+        renderer.drawQuad((side ? baked : fromPng).get(), BlendMode::Normal, q);
+    }
+    renderer.endFrame();
+    const Image shot = renderer.readPixels();
+    int inked = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(shot.at(x, y), shot.at(x + 5, y)) << x << "," << y;
+            inked += shot.at(x, y).r > 0;
+        }
+    EXPECT_GT(inked, 5);
+    TextureCache::instance().clear();
 }
 
 class GLCacheTest : public ::testing::Test {
