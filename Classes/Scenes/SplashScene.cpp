@@ -76,4 +76,6 @@ void SplashScene::gotoMainPage() {
     else
         next = TitleScene::scene();
     eng::Director::instance().replaceScene(eng::TransitionFade::create(FADE_TIME, next));
+    // Nothing shows the splash picture again: its texture goes when the splash scene does.
+    eng::TextureCache::instance().remove("splash.png");
 }

@@ -38,12 +38,14 @@ constexpr Rgb OUTLINE = hex(0x120d2e);
 /// A sample ad at most this high is a strip: its pictures keep to the ends.
 constexpr float STRIP_HEIGHT = 100;
 
-/// Premultiplied RGBA in floats, painted back to front with "over".
+/// Premultiplied RGBA8, painted back to front with "over". Each layer blends in floats and rounds
+/// once into the bytes, which become the image's own: a float canvas of a tall panel at this
+/// scale would take 30 MB for the moment it is painted, on top of everything the game has loaded.
 class Canvas {
 public:
     Canvas(float widthPt, float heightPt)
         : w_(std::max(1, int(std::lround(widthPt * ART_SCALE)))),
-          h_(std::max(1, int(std::lround(heightPt * ART_SCALE)))), px_(size_t(w_) * h_ * 4, 0.0f) {}
+          h_(std::max(1, int(std::lround(heightPt * ART_SCALE)))), px_(size_t(w_) * h_ * 4, 0) {}
     int width() const { return w_; }
     int height() const { return h_; }
 
@@ -61,11 +63,12 @@ public:
                 const Rgb c = shade((x + 0.5f) / ART_SCALE, (y + 0.5f) / ART_SCALE, alpha);
                 if (alpha <= 0) continue;
                 alpha = std::min(alpha, 1.0f);
-                float* p = &px_[(size_t(y) * w_ + x) * 4];
-                p[0] = p[0] * (1 - alpha) + c.r * alpha;
-                p[1] = p[1] * (1 - alpha) + c.g * alpha;
-                p[2] = p[2] * (1 - alpha) + c.b * alpha;
-                p[3] = p[3] * (1 - alpha) + alpha;
+                uint8_t* p = &px_[(size_t(y) * w_ + x) * 4];
+                const float keep = (1 - alpha) / 255;
+                p[0] = toByte(p[0] * keep + c.r * alpha);
+                p[1] = toByte(p[1] * keep + c.g * alpha);
+                p[2] = toByte(p[2] * keep + c.b * alpha);
+                p[3] = toByte(p[3] * keep + alpha);
             }
     }
 
@@ -79,20 +82,22 @@ public:
         paintIn(x1 - inside, y0 + inside, x1 + outside, y1 - inside, shade);
     }
 
-    eng::Image image() const {
+    /// The picture; the canvas is empty afterwards.
+    eng::Image image() {
         eng::Image out;
         out.width = w_;
         out.height = h_;
         out.premultiplied = true;
-        out.pixels.resize(px_.size());
-        for (size_t i = 0; i < px_.size(); ++i)
-            out.pixels[i] = uint8_t(std::lround(std::clamp(px_[i], 0.0f, 1.0f) * 255));
+        out.pixels = std::move(px_);
         return out;
     }
 
 private:
+    // 0 to 1 into 0 to 255, rounded to the nearest.
+    static uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
+
     int w_, h_;
-    std::vector<float> px_;
+    std::vector<uint8_t> px_;
 };
 
 float length(float x, float y) {

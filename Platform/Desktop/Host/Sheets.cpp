@@ -242,11 +242,14 @@ void Sheets::build(Open& open) {
         partsHeight += gaps[i] + parts[i]->contentSize().height * parts[i]->scaleY();
     const float height = PAD_TOP + partsHeight + (parts.empty() ? 0 : GAP + 6) + SHEET_BUTTON_HEIGHT + PAD_BOTTOM;
 
+    // Only the last height's panel stays painted: a tall one holds megabytes of texture, and keeping
+    // one for every height shown would hold them all for the whole run.
     const int panelHeight = int(std::ceil(height));
-    auto panel =
-        eng::Sprite::createWithSpriteFrame(paintedFrame("host.panel." + std::to_string(panelHeight), [panelHeight] {
-            return paintPanel(PANEL_WIDTH, float(panelHeight), PANEL_GLOW);
-        }));
+    const std::string panelFrame = "host.panel." + std::to_string(panelHeight);
+    if (panelFrame != panelFrame_) eng::SpriteFrameCache::instance().removeFrame(panelFrame_);
+    panelFrame_ = panelFrame;
+    auto panel = eng::Sprite::createWithSpriteFrame(
+        paintedFrame(panelFrame, [panelHeight] { return paintPanel(PANEL_WIDTH, float(panelHeight), PANEL_GLOW); }));
     panel->setPosition(centre);
     root->addChild(panel, 1);
     float top = centre.y + height / 2 - PAD_TOP;

@@ -114,6 +114,7 @@ private:
 
     std::deque<Open> queue_;
     std::shared_ptr<eng::Node> overlay_;
+    std::string panelFrame_; ///< the one panel kept painted, by frame name
 };
 
 } // namespace desktop::host

@@ -167,6 +167,10 @@ void SpriteFrameCache::addFrame(const std::string& name, std::shared_ptr<SpriteF
     if (frame) frames_[name] = std::move(frame);
 }
 
+void SpriteFrameCache::removeFrame(const std::string& name) {
+    frames_.erase(name);
+}
+
 void SpriteFrameCache::clear() {
     frames_.clear();
     atlases_.clear();

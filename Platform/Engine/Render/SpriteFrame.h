@@ -56,6 +56,8 @@ public:
     std::shared_ptr<SpriteFrame> frame(const std::string& name) const;
     /// Registers one frame by name.
     void addFrame(const std::string& name, std::shared_ptr<SpriteFrame> frame);
+    /// Forgets one frame by name; sprites showing it keep it until they let go.
+    void removeFrame(const std::string& name);
     void clear();
 
 private:

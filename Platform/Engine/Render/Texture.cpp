@@ -7,7 +7,6 @@
 #include <cassert>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <png.h>
 #include <zstd.h>
 
@@ -129,10 +128,13 @@ Image Image::decodePng(const uint8_t* data, size_t size, std::string* error) {
 }
 
 Image Image::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return failed(error, "cannot open the file");
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return failed(error, "cannot read the file");
+    const std::streamoff size = in.tellg();
+    if (size < 0) return failed(error, "cannot read the file");
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return failed(error, "cannot read the file");
     if (startsWith(bytes, TEXTURE_SIGNATURE)) return decodeTexture(bytes, error);
     if (startsWith(bytes, PNG_SIGNATURE)) return decodePng(bytes.data(), bytes.size(), error);
     return failed(error, "neither PNG nor texture data");

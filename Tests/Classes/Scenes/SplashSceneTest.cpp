@@ -48,6 +48,7 @@ TEST_F(Splash, TheSavedFlagsChooseTheNextSceneWhenTheTimerFires) {
         EXPECT_FLOAT_EQ(static_cast<eng::TransitionFade*>(fading)->duration(), 0.3f);
         run(0.3);
         EXPECT_EQ(runningName(), c.next);
+        EXPECT_EQ(eng::TextureCache::instance().find("splash.png"), nullptr) << "nothing shows it again";
         if (std::string(c.next) == "tutorial") {
             // Not after the opening: the tutorial comes in without the opening's white.
             const eng::Image image = draw();

@@ -4,6 +4,7 @@
 #include "Desktop/Sandbox/SandboxStore.h"
 #include "Engine/Input/EventListener.h"
 #include "Engine/Nodes/Layers.h"
+#include "Engine/Nodes/Sprite.h"
 #include "GameEngine/CommonFunction.h"
 #include "Platform/Desktop/HostFixture.h"
 
@@ -108,6 +109,40 @@ TEST_F(HostSheets, ASheetMayOpenBeforeTheFirstScene) {
     frame(0.1);
     EXPECT_EQ(sheets().frontKind(), "message");
     EXPECT_TRUE(sheets().press(SHEET_OK));
+}
+
+// A panel is painted for each height of sheet, megabytes at a time: the last height's is kept for
+// the next sheet of that height, and the others go once no sheet shows them.
+TEST_F(HostSheets, OnlyTheLastPanelStaysPainted) {
+    HostRuntime::install(std::make_unique<DesktopHost>());
+    const auto panelFrame = [&](const char* kind) {
+        const auto sheet = sheets().overlay().childByName(std::string("sheet.") + kind);
+        EXPECT_TRUE(sheet) << kind;
+        for (const auto& child : sheet ? sheet->children() : std::vector<std::shared_ptr<eng::Node>>{})
+            if (const auto* sprite = dynamic_cast<const eng::Sprite*>(child.get()); sprite && child->localZOrder() == 1)
+                return std::weak_ptr<eng::SpriteFrame>(sprite->spriteFrame());
+        ADD_FAILURE() << "no panel in the " << kind << " sheet";
+        return std::weak_ptr<eng::SpriteFrame>();
+    };
+    showMessage("Short", "one line");
+    frame(0);
+    const auto shortPanel = panelFrame("message");
+    EXPECT_TRUE(sheets().press(SHEET_OK));
+    frame(0);
+    showMessage("Short", "one line");
+    frame(0);
+    EXPECT_EQ(panelFrame("message").lock(), shortPanel.lock()) << "the same height is not painted again";
+    EXPECT_TRUE(sheets().press(SHEET_OK));
+    frame(0);
+
+    openSheet(SheetKind::Leaderboard, data.path().string()); // taller: rows of scores
+    frame(0);
+    const auto tallPanel = panelFrame("leaderboard");
+    EXPECT_NE(tallPanel.lock(), nullptr);
+    EXPECT_TRUE(shortPanel.expired()) << "the short sheet's panel is still held";
+    EXPECT_TRUE(sheets().press(sheets().frontButtons().front().name));
+    frame(0);
+    EXPECT_FALSE(tallPanel.expired()) << "the last panel is kept";
 }
 
 // Every sheet in English and Japanese, drawn over a scene and written as PNG. The buttons are
