@@ -13,7 +13,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -26,9 +29,15 @@ using State = AudioEngine::AudioState;
 using FinishCallback = std::function<void(int, const std::string&)>;
 
 constexpr int MAX_CHANNELS = 256;
+// Files larger than this (the music) are streamed: decoded whole, a minute of music would be about
+// 9 MB of PCM and take tens of milliseconds to decode, while effects are a few kilobytes.
+constexpr std::uintmax_t STREAM_ABOVE_BYTES = 256 * 1024;
 
 struct Sound {
+    // A short file, decoded whole.
     Mix_Chunk* chunk = nullptr;
+    // A long file: its undecoded bytes, which its plays decode as they go.
+    std::shared_ptr<const std::string> bytes;
     double duration = 0;
 };
 
@@ -39,11 +48,15 @@ struct Voice {
     float volume = 1;
     State state = State::Playing;
     FinishCallback onFinish;
-    // On a sound device: the mixer channel, and which of its plays is this voice's.
+    // On a sound device: the mixer channel, or the mixer's one music stream, and which of their
+    // plays is this voice's.
     int channel = -1;
+    Mix_Music* music = nullptr;
     uint64_t serial = 0;
     // A play that started part-way through the file (after setCurrentTime).
     Mix_Chunk* partial = nullptr;
+    // The chunk decoded for this play alone: a long file played while the stream was taken.
+    bool ownsChunk = false;
     // Without a device: where the play was at `since` on the engine clock.
     double offset = 0;
     double since = 0;
@@ -51,8 +64,8 @@ struct Voice {
     double position(double now) const { return state == State::Playing ? offset + (now - since) : offset; }
 };
 
-// Set while this thread halts a channel, so the mixer's synchronous report of it is not taken for
-// the sound ending by itself.
+// Set while this thread halts a channel or the music, so the mixer's synchronous report of it is
+// not taken for the sound ending by itself.
 thread_local bool haltingHere = false;
 
 struct Engine {
@@ -68,12 +81,18 @@ struct Engine {
     std::map<int, Voice> voices;
     std::vector<int> channelOwner;
     std::array<std::atomic<uint64_t>, MAX_CHANNELS> channelSerial{};
+    int musicOwner = -1;
+    std::atomic<uint64_t> musicSerial{0};
     std::mutex finishedMutex;
     std::vector<std::pair<int, uint64_t>> finishedChannels;
+    std::vector<uint64_t> finishedMusic;
 
     // At exit without end(): the device's thread must not report into a destroyed engine.
     ~Engine() {
-        if (audible) Mix_ChannelFinished(nullptr);
+        if (audible) {
+            Mix_ChannelFinished(nullptr);
+            Mix_HookMusicFinished(nullptr);
+        }
     }
 };
 
@@ -90,9 +109,23 @@ void SDLCALL onChannelFinished(int channel) {
     e.finishedChannels.emplace_back(channel, serial);
 }
 
+void SDLCALL onMusicFinished() {
+    if (haltingHere) return;
+    Engine& e = engine();
+    const uint64_t serial = e.musicSerial.load();
+    const std::lock_guard<std::mutex> lock(e.finishedMutex);
+    e.finishedMusic.push_back(serial);
+}
+
 void halt(int channel) {
     haltingHere = true;
     Mix_HaltChannel(channel);
+    haltingHere = false;
+}
+
+void haltMusic() {
+    haltingHere = true;
+    Mix_HaltMusic();
     haltingHere = false;
 }
 
@@ -130,13 +163,53 @@ bool start() {
         if (e.audible) {
             e.channelOwner.assign(static_cast<size_t>(Mix_AllocateChannels(32)), -1);
             Mix_ChannelFinished(onChannelFinished);
+            Mix_HookMusicFinished(onMusicFinished);
         }
     }
     e.pumpId = MainQueue::addPump(pump);
     return true;
 }
 
-// Decodes a file, or gives a sound without a chunk when it cannot be decoded.
+// A music stream over a long file's bytes, which must outlive it.
+Mix_Music* openStream(const std::string& bytes) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return source ? Mix_LoadMUS_RW(source, 1) : nullptr;
+}
+
+void reportFailure(const std::string& path) {
+    if (engine().reportedFailures.insert(path).second)
+        logf("AudioEngine: cannot decode %s: %s", path.c_str(), Mix_GetError());
+}
+
+// Keeps a long file's bytes in `sound` once a stream over them opens, and takes the file's
+// duration from it. False when the file is short, when its duration is unknown (silent plays need
+// it) or when the mixer is closed, so that it is treated as a short one.
+bool keepForStreaming(const std::string& file, Sound& sound) {
+    if (!engine().mixerOpen) return false;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size <= STREAM_ABOVE_BYTES) return false;
+    std::ifstream in(file, std::ios::binary);
+    auto bytes = std::make_shared<std::string>(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes->data(), static_cast<std::streamsize>(size))) return false;
+    Mix_Music* music = openStream(*bytes);
+    if (!music) return false;
+    const double duration = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    if (duration <= 0) return false;
+    sound.bytes = std::move(bytes);
+    sound.duration = duration;
+    return true;
+}
+
+double chunkDuration(const Mix_Chunk* chunk) {
+    const Engine& e = engine();
+    if (e.frequency <= 0 || e.bytesPerFrame <= 0) return 0;
+    return static_cast<double>(chunk->alen) / (e.frequency * e.bytesPerFrame);
+}
+
+// Decodes a short file or keeps a long one's bytes, or gives a sound without either when the
+// mixer is closed.
 bool decode(const std::string& path, Sound& out) {
     Engine& e = engine();
     const auto cached = e.cache.find(path);
@@ -147,15 +220,13 @@ bool decode(const std::string& path, Sound& out) {
     const std::string file = FileUtils::instance().fullPathForFilename(path);
     if (file.empty()) return false;
     Sound sound;
-    if (e.mixerOpen) {
+    if (!keepForStreaming(file, sound) && e.mixerOpen) {
         sound.chunk = Mix_LoadWAV(file.c_str());
         if (!sound.chunk) {
-            if (e.reportedFailures.insert(path).second)
-                logf("AudioEngine: cannot decode %s: %s", path.c_str(), Mix_GetError());
+            reportFailure(path);
             return false;
         }
-        if (e.frequency > 0 && e.bytesPerFrame > 0)
-            sound.duration = static_cast<double>(sound.chunk->alen) / (e.frequency * e.bytesPerFrame);
+        sound.duration = chunkDuration(sound.chunk);
     }
     e.cache.emplace(path, sound);
     out = sound;
@@ -183,15 +254,38 @@ bool playOnChannel(Voice& voice, Mix_Chunk* chunk, int loops) {
     return true;
 }
 
-void releaseChannel(Voice& voice) {
+// Starts the voice's stream `at` seconds into the file; a report of an earlier play is ignored.
+bool playStream(Voice& voice, double at) {
+    Engine& e = engine();
+    voice.serial = ++e.musicSerial;
+    Mix_VolumeMusic(static_cast<int>(std::lround(voice.volume * MIX_MAX_VOLUME)));
+    // Starting replaces whatever the stream still held, which the mixer may report as it halts.
+    haltingHere = true;
+    const int failed = Mix_FadeInMusicPos(voice.music, voice.loop ? -1 : 1, 0, at);
+    haltingHere = false;
+    if (failed) return false;
+    if (voice.state == State::Paused) Mix_PauseMusic();
+    return true;
+}
+
+void releaseOutput(Voice& voice) {
     Engine& e = engine();
     if (voice.channel >= 0) {
         halt(voice.channel);
         e.channelOwner[static_cast<size_t>(voice.channel)] = -1;
         voice.channel = -1;
     }
+    if (voice.music) {
+        haltMusic();
+        Mix_FreeMusic(voice.music);
+        voice.music = nullptr;
+        e.musicOwner = -1;
+    }
     if (voice.partial) Mix_FreeChunk(voice.partial);
     voice.partial = nullptr;
+    if (voice.ownsChunk) Mix_FreeChunk(voice.sound.chunk);
+    voice.sound.chunk = nullptr;
+    voice.ownsChunk = false;
 }
 
 void finish(int id) {
@@ -200,7 +294,7 @@ void finish(int id) {
     if (it == e.voices.end()) return;
     Voice voice = std::move(it->second);
     e.voices.erase(it);
-    releaseChannel(voice);
+    releaseOutput(voice);
     if (voice.onFinish)
         MainQueue::post([callback = std::move(voice.onFinish), id, path = voice.path] { callback(id, path); });
 }
@@ -209,9 +303,15 @@ void pump() {
     Engine& e = engine();
     if (e.audible) {
         std::vector<std::pair<int, uint64_t>> ended;
+        std::vector<uint64_t> endedMusic;
         {
             const std::lock_guard<std::mutex> lock(e.finishedMutex);
             ended.swap(e.finishedChannels);
+            endedMusic.swap(e.finishedMusic);
+        }
+        for (const uint64_t serial : endedMusic) {
+            const auto it = e.voices.find(e.musicOwner);
+            if (it != e.voices.end() && it->second.serial == serial) finish(it->first);
         }
         for (const auto& [channel, serial] : ended) {
             const int id = e.channelOwner[static_cast<size_t>(channel)];
@@ -262,16 +362,36 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
     voice.volume = std::clamp(volume, 0.0f, 1.0f);
     voice.since = Clock::current().monotonicSeconds();
     const int id = e.nextId;
-    if (e.audible) {
+    if (e.audible && voice.sound.bytes && e.musicOwner < 0) {
+        voice.music = openStream(*voice.sound.bytes);
+        if (!voice.music || !playStream(voice, 0)) {
+            logf("AudioEngine: cannot play %s: %s", path.c_str(), Mix_GetError());
+            releaseOutput(voice);
+            return INVALID_AUDIO_ID;
+        }
+        e.musicOwner = id;
+    } else if (e.audible) {
+        if (voice.sound.bytes) {
+            // The mixer has one music stream and another play holds it: this one is decoded whole.
+            SDL_RWops* source =
+                SDL_RWFromConstMem(voice.sound.bytes->data(), static_cast<int>(voice.sound.bytes->size()));
+            voice.sound.chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+            if (!voice.sound.chunk) {
+                reportFailure(path);
+                return INVALID_AUDIO_ID;
+            }
+            voice.ownsChunk = true;
+        }
         voice.channel = freeChannel();
         if (voice.channel < 0) {
             logf("AudioEngine: no free channel for %s", path.c_str());
+            releaseOutput(voice);
             return INVALID_AUDIO_ID;
         }
         e.channelOwner[static_cast<size_t>(voice.channel)] = id;
         if (!playOnChannel(voice, voice.sound.chunk, loop ? -1 : 0)) {
-            e.channelOwner[static_cast<size_t>(voice.channel)] = -1;
             logf("AudioEngine: cannot play %s: %s", path.c_str(), Mix_GetError());
+            releaseOutput(voice);
             return INVALID_AUDIO_ID;
         }
     }
@@ -286,6 +406,7 @@ void AudioEngine::pause(int audioId) {
     voice->offset = voice->position(Clock::current().monotonicSeconds());
     voice->state = State::Paused;
     if (voice->channel >= 0) Mix_Pause(voice->channel);
+    if (voice->music) Mix_PauseMusic();
 }
 
 void AudioEngine::resume(int audioId) {
@@ -294,13 +415,14 @@ void AudioEngine::resume(int audioId) {
     voice->since = Clock::current().monotonicSeconds();
     voice->state = State::Playing;
     if (voice->channel >= 0) Mix_Resume(voice->channel);
+    if (voice->music) Mix_ResumeMusic();
 }
 
 void AudioEngine::stop(int audioId) {
     Engine& e = engine();
     const auto it = e.voices.find(audioId);
     if (it == e.voices.end()) return;
-    releaseChannel(it->second);
+    releaseOutput(it->second);
     e.voices.erase(it);
 }
 
@@ -317,7 +439,7 @@ void AudioEngine::resumeAll() {
 void AudioEngine::stopAll() {
     Engine& e = engine();
     for (auto& entry : e.voices)
-        releaseChannel(entry.second);
+        releaseOutput(entry.second);
     e.voices.clear();
 }
 
@@ -325,7 +447,9 @@ void AudioEngine::setVolume(int audioId, float volume) {
     Voice* voice = find(audioId);
     if (!voice) return;
     voice->volume = std::clamp(volume, 0.0f, 1.0f);
-    if (voice->channel >= 0) Mix_Volume(voice->channel, static_cast<int>(std::lround(voice->volume * MIX_MAX_VOLUME)));
+    const int level = static_cast<int>(std::lround(voice->volume * MIX_MAX_VOLUME));
+    if (voice->channel >= 0) Mix_Volume(voice->channel, level);
+    if (voice->music) Mix_VolumeMusic(level);
 }
 
 void AudioEngine::setCurrentTime(int audioId, float seconds) {
@@ -334,6 +458,12 @@ void AudioEngine::setCurrentTime(int audioId, float seconds) {
     const double at = std::clamp(static_cast<double>(seconds), 0.0, voice->sound.duration);
     voice->offset = at;
     voice->since = Clock::current().monotonicSeconds();
+    if (voice->music) {
+        // A stream that has ended by itself, its report still on the way, is started anew instead.
+        if (Mix_PlayingMusic() && Mix_SetMusicPosition(at) == 0) return;
+        playStream(*voice, at);
+        return;
+    }
     if (voice->channel < 0) return;
     Engine& e = engine();
     halt(voice->channel);
@@ -387,6 +517,7 @@ void AudioEngine::end() {
     MainQueue::removePump(e.pumpId);
     if (e.mixerOpen) {
         Mix_ChannelFinished(nullptr);
+        Mix_HookMusicFinished(nullptr);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -394,6 +525,7 @@ void AudioEngine::end() {
     {
         const std::lock_guard<std::mutex> lock(e.finishedMutex);
         e.finishedChannels.clear();
+        e.finishedMusic.clear();
     }
     e.channelOwner.clear();
     e.reportedFailures.clear();

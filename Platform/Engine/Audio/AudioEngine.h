@@ -5,8 +5,14 @@
 // play of its own. Operations on an id that is unknown (never started, finished or stopped) do
 // nothing. Pause acts only on a playing sound and resume only on a paused one.
 //
+// Short files (the effects) are decoded whole once and mixed on channels of their own. Long files
+// (above 256 KB: the music) are streamed, since decoded whole a minute of music is about 9 MB of
+// PCM and tens of milliseconds of work: the cache keeps only their bytes, and a play decodes them
+// as it goes through the mixer's one music stream. A long file started while another holds that
+// stream is decoded whole for that play alone and mixed on a channel, so it still plays alongside.
+//
 // Without a sound device (SDL_AUDIODRIVER=dummy, or no device at all) the engine runs silently:
-// plays still get ids, advance on the engine's clock and finish after the file's decoded duration.
+// plays still get ids, advance on the engine's clock and finish after the file's duration.
 //
 // Preload and finish callbacks run on the main thread in a later frame (through the main queue),
 // never inside the call that caused them. A sound stopped by stop(), stopAll(), uncache() or end()
@@ -23,10 +29,10 @@ public:
     enum class AudioState { Error = -1, Initializing = 0, Playing = 1, Paused = 2 };
     static constexpr int INVALID_AUDIO_ID = -1;
 
-    /// Decodes `path` into the cache, then calls `done` (if given) in a later frame with whether
-    /// it could.
+    /// Caches `path` (decoded, or its bytes for a long file once they are found to decode), then
+    /// calls `done` (if given) in a later frame with whether it could.
     static void preload(const std::string& path, std::function<void(bool success)> done = {});
-    /// Starts `path` (decoding it first if it is not cached) with `volume` from 0 to 1; `loop`
+    /// Starts `path` (caching it first if it is not cached) with `volume` from 0 to 1; `loop`
     /// repeats it until stopped. Returns the play's id, or -1 when the file cannot be played.
     static int play2d(const std::string& path, bool loop = false, float volume = 1.0f);
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -17,9 +19,10 @@ using State = eng::AudioEngine::AudioState;
 
 namespace {
 
-// Tiny sounds made with sox once per test program.
+// Sounds made with sox once per test program: two tiny effects, and music long enough (20 s, about
+// 320 KB) to be streamed.
 struct Sounds {
-    std::string wav, mp3, junk;
+    std::string wav, mp3, junk, music, longJunk;
     static const Sounds& get() {
         static const Sounds made = [] {
             const fs::path dir = fs::temp_directory_path() / ("audio-" + std::to_string(::getpid()));
@@ -28,10 +31,16 @@ struct Sounds {
             s.wav = (dir / "beep.wav").string();
             s.mp3 = (dir / "tone.mp3").string();
             s.junk = (dir / "junk.mp3").string();
+            s.music = (dir / "music.mp3").string();
+            s.longJunk = (dir / "long-junk.mp3").string();
             const std::string sox = "sox -n -r 22050 -c 1 '" + s.wav +
-                                    "' synth 0.25 sine 440 && sox -n -r 44100 -c 2 '" + s.mp3 + "' synth 0.5 sine 660";
-            if (std::system(sox.c_str()) != 0) s.wav.clear();
+                                    "' synth 0.25 sine 440 && sox -n -r 44100 -c 2 '" + s.mp3 +
+                                    "' synth 0.5 sine 660 && sox -n -r 44100 -c 2 '" + s.music + "' synth 20 sine 330";
+            if (std::system(sox.c_str()) != 0 || fs::file_size(s.music) <= 256 * 1024) s.wav.clear();
             std::ofstream(s.junk) << "this is not a sound";
+            std::ofstream longJunk(s.longJunk);
+            for (int line = 0; line < 20000; ++line)
+                longJunk << "this is not a sound either\n";
             return s;
         }();
         return made;
@@ -55,6 +64,27 @@ protected:
     void frameAfter(double seconds) {
         clock->advance(seconds);
         eng::MainQueue::drain();
+    }
+
+    // Restarts the engine on the disk driver, which mixes into a file as fast as it can, so the
+    // mixer's own path runs for real. Returns that file.
+    fs::path openDiskDevice() {
+        AudioEngine::end();
+        const fs::path out = fs::temp_directory_path() / ("audio-out-" + std::to_string(::getpid()) + ".raw");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        const bool audible = AudioEngine::audible();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        EXPECT_TRUE(audible);
+        return out;
+    }
+
+    // Frames until `count` plays have finished, for at most 20 s of the disk driver's mixing.
+    void framesUntilFinished(size_t count) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (finished.size() < count && std::chrono::steady_clock::now() < limit)
+            eng::MainQueue::drain();
     }
 
     // Plays `path` and records its finish.
@@ -144,13 +174,18 @@ TEST_F(AudioEngineTest, LoopsNeverEndAndStoppedPlaysReportNothing) {
 
 TEST_F(AudioEngineTest, FilesThatCannotPlayGiveNoIdAndAFailedPreload) {
     std::vector<std::pair<std::string, bool>> preloaded;
-    for (const std::string& path : {Sounds::get().wav, Sounds::get().junk, std::string("/nowhere/none.mp3")})
+    for (const std::string& path : {Sounds::get().wav, Sounds::get().junk, Sounds::get().music, Sounds::get().longJunk,
+                                    std::string("/nowhere/none.mp3")})
         AudioEngine::preload(path, [&preloaded, path](bool ok) { preloaded.emplace_back(path, ok); });
     EXPECT_TRUE(preloaded.empty());
     eng::MainQueue::drain();
-    EXPECT_EQ(preloaded, (std::vector<std::pair<std::string, bool>>{
-                             {Sounds::get().wav, true}, {Sounds::get().junk, false}, {"/nowhere/none.mp3", false}}));
+    EXPECT_EQ(preloaded, (std::vector<std::pair<std::string, bool>>{{Sounds::get().wav, true},
+                                                                    {Sounds::get().junk, false},
+                                                                    {Sounds::get().music, true},
+                                                                    {Sounds::get().longJunk, false},
+                                                                    {"/nowhere/none.mp3", false}}));
     EXPECT_EQ(AudioEngine::play2d(Sounds::get().junk), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(AudioEngine::play2d(Sounds::get().longJunk), AudioEngine::INVALID_AUDIO_ID);
     EXPECT_EQ(AudioEngine::play2d("/nowhere/none.mp3"), AudioEngine::INVALID_AUDIO_ID);
     EXPECT_EQ(AudioEngine::getState(AudioEngine::INVALID_AUDIO_ID), State::Error);
 }
@@ -175,16 +210,9 @@ TEST_F(AudioEngineTest, WithoutAnyAudioDriverTheGameStillHearsItsSoundsEnd) {
     EXPECT_EQ(finished.size(), 1u);
 }
 
-// The disk driver mixes into a file as fast as it can, so the mixer's own path runs for real.
 TEST_F(AudioEngineTest, OnARealDeviceTheMixerPlaysAndReportsTheEnd) {
-    AudioEngine::end();
-    const fs::path out = fs::temp_directory_path() / ("audio-out-" + std::to_string(::getpid()) + ".raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    const bool audible = AudioEngine::audible();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(audible);
+    const fs::path out = openDiskDevice();
+    ASSERT_TRUE(AudioEngine::audible());
 
     const int music = playRecorded(Sounds::get().mp3, true);
     AudioEngine::setCurrentTime(music, 0.4f);
@@ -193,9 +221,7 @@ TEST_F(AudioEngineTest, OnARealDeviceTheMixerPlaysAndReportsTheEnd) {
     const int effect = playRecorded(Sounds::get().wav);
     const int paused = playRecorded(Sounds::get().wav);
     AudioEngine::pause(paused);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (finished.empty() && std::chrono::steady_clock::now() < limit)
-        eng::MainQueue::drain();
+    framesUntilFinished(1);
     // The rest of the mp3 took 0.1 s, the whole wav 0.25 s: the loop has gone on from the start.
     EXPECT_EQ(finished, (std::vector<std::pair<int, std::string>>{{effect, Sounds::get().wav}}));
     EXPECT_EQ(AudioEngine::getState(music), State::Playing);
@@ -208,6 +234,119 @@ TEST_F(AudioEngineTest, OnARealDeviceTheMixerPlaysAndReportsTheEnd) {
     fs::remove(out);
     EXPECT_GT(samples.size(), 44100u);
     EXPECT_NE(samples.find_first_not_of('\0'), std::string::npos) << "the device heard only silence";
+}
+
+TEST_F(AudioEngineTest, StreamedMusicEndsSilentlyAfterItsDuration) {
+    const int id = playRecorded(Sounds::get().music);
+    ASSERT_GE(id, 0);
+    frameAfter(19.5);
+    EXPECT_TRUE(finished.empty());
+    frameAfter(1);
+    EXPECT_EQ(finished, (std::vector<std::pair<int, std::string>>{{id, Sounds::get().music}}));
+}
+
+// Each case starts the music, does something to it while an effect plays through, and says whether
+// the music has ended by itself when the effect has.
+TEST_F(AudioEngineTest, OnARealDeviceStreamedMusicKeepsThePromisesOfAPlay) {
+    const std::string& music = Sounds::get().music;
+    struct Case {
+        const char* what;
+        bool loop;
+        std::function<void(int)> act;
+        bool ended;
+        State state;
+    };
+    const Case cases[] = {
+        {"near its end", false, [](int id) { AudioEngine::setCurrentTime(id, 19.9f); }, true, State::Error},
+        {"near its end, looping", true, [](int id) { AudioEngine::setCurrentTime(id, 19.9f); }, false, State::Playing},
+        {"paused near its end", false,
+         [](int id) {
+             AudioEngine::setCurrentTime(id, 19.9f);
+             AudioEngine::pause(id);
+         },
+         false, State::Paused},
+        {"paused, then moved near its end", false,
+         [](int id) {
+             AudioEngine::pause(id);
+             AudioEngine::setCurrentTime(id, 19.9f);
+         },
+         false, State::Paused},
+        {"paused and resumed near its end", false,
+         [](int id) {
+             AudioEngine::pause(id);
+             AudioEngine::setCurrentTime(id, 19.9f);
+             AudioEngine::setVolume(id, 0.2f);
+             AudioEngine::resume(id);
+         },
+         true, State::Error},
+        {"moved back to its start", false,
+         [](int id) {
+             AudioEngine::setCurrentTime(id, 19.9f);
+             AudioEngine::setCurrentTime(id, 0);
+         },
+         false, State::Playing},
+    };
+    openDiskDevice();
+    std::set<int> ids;
+    for (const Case& c : cases) {
+        finished.clear();
+        const int id = playRecorded(music, c.loop);
+        ASSERT_TRUE(ids.insert(id).second) << c.what;
+        c.act(id);
+        const int effect = playRecorded(Sounds::get().wav);
+        framesUntilFinished(c.ended ? 2 : 1);
+        // The rest of the music takes 0.1 s, the whole effect 0.25 s: the music, if it ends, ends first.
+        std::vector<std::pair<int, std::string>> expected{{effect, Sounds::get().wav}};
+        if (c.ended) expected.insert(expected.begin(), {id, music});
+        EXPECT_EQ(finished, expected) << c.what;
+        EXPECT_EQ(AudioEngine::getState(id), c.state) << c.what;
+        // A stopped play reports nothing, and leaves the stream to the next.
+        AudioEngine::stop(id);
+    }
+    frameAfter(0);
+    EXPECT_EQ(finished.size(), 1u);
+}
+
+TEST_F(AudioEngineTest, OnARealDeviceASecondStreamedPlayFallsBackToAChannel) {
+    const std::string& music = Sounds::get().music;
+    openDiskDevice();
+    const int first = playRecorded(music);
+    const int second = playRecorded(music, true);
+    const int third = playRecorded(music);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    ASSERT_GE(third, 0);
+    EXPECT_EQ(std::set<int>({first, second, third}).size(), 3u);
+    for (const int id : {first, second, third})
+        AudioEngine::setCurrentTime(id, 19.9f);
+    AudioEngine::pause(third);
+    // Each play has 0.1 s left, the effect 0.25 s: the looping one goes on from the start, the
+    // paused one waits.
+    const int effect = playRecorded(Sounds::get().wav);
+    framesUntilFinished(2);
+    EXPECT_EQ(finished, (std::vector<std::pair<int, std::string>>{{first, music}, {effect, Sounds::get().wav}}));
+    EXPECT_EQ(AudioEngine::getState(second), State::Playing);
+    EXPECT_EQ(AudioEngine::getState(third), State::Paused);
+    AudioEngine::resume(third);
+    const int later = playRecorded(Sounds::get().wav);
+    framesUntilFinished(4);
+
+    // With the stream free again, the next play takes it; uncaching stops every play of the file.
+    const int fourth = playRecorded(music);
+    ASSERT_GE(fourth, 0);
+    AudioEngine::uncache(music);
+    EXPECT_EQ(AudioEngine::getState(second), State::Error);
+    EXPECT_EQ(AudioEngine::getState(fourth), State::Error);
+    const int fifth = playRecorded(music);
+    AudioEngine::setCurrentTime(fifth, 19.9f);
+    const int last = playRecorded(Sounds::get().wav);
+    framesUntilFinished(6);
+    EXPECT_EQ(finished, (std::vector<std::pair<int, std::string>>{{first, music},
+                                                                  {effect, Sounds::get().wav},
+                                                                  {third, music},
+                                                                  {later, Sounds::get().wav},
+                                                                  {fifth, music},
+                                                                  {last, Sounds::get().wav}}));
 }
 
 } // namespace
