@@ -74,15 +74,19 @@ Inputs bakeImage(const fs::path& svg, const fs::path& outPng, const fs::path& ro
     if (!fs::exists(svg)) throw Error(svg, "does not exist");
     Inputs inputs;
     double scale = 1;
+    bool texture = false;
     fs::path sidecar = svg;
     sidecar += ".json";
     if (fs::exists(sidecar)) {
         const auto doc = readJson(sidecar);
-        scale = readScale(JsonObject(sidecar, doc));
+        const JsonObject settings(sidecar, doc);
+        scale = readScale(settings);
+        texture = settings.boolean("texture", false);
         inputs.push_back(sidecar);
     }
     addReferences(inputs, svg, root);
-    writeFile(outPng, encodePng(rasterise(svg, scale, root)));
+    const Bitmap image = rasterise(svg, scale, root);
+    writeFile(outPng, texture ? encodeTexture(image) : encodePng(image));
     return inputs;
 }
 

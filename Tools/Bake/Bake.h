@@ -19,7 +19,9 @@ std::string packagedImageName(const fs::path& svg);
 /// Frame names are the packaged image names of the SVGs; atlas.json may name the page file.
 Inputs bakeAtlas(const fs::path& atlasDir, const fs::path& outPlist, const fs::path& root);
 
-/// A loose SVG → PNG at one pixel a point, or at the scale of its NAME.svg.json sidecar.
+/// A loose SVG → PNG at one pixel a point, or at the scale of its NAME.svg.json sidecar, which
+/// may also ask for texture data under the same name (`"texture": true`) for a picture that only
+/// the game draws and that it must load fast.
 Inputs bakeImage(const fs::path& svg, const fs::path& outPng, const fs::path& root);
 
 /// NAME.armature/ (armature.json + part SVGs) → NAME/NAME.ExportJson with its parts atlas

@@ -4,6 +4,7 @@
 #include "Engine/Files/FileUtils.h"
 
 #include <GLES2/gl2.h>
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <fstream>
@@ -44,6 +45,10 @@ png_image emptyPng() {
 constexpr uint8_t TEXTURE_SIGNATURE[8] = {'Q', 'V', 'T', 'X', '\r', '\n', 0x1a, '\n'};
 constexpr uint32_t TEXTURE_VERSION = 1;
 constexpr size_t TEXTURE_HEADER = sizeof TEXTURE_SIGNATURE + 3 * 4;
+// The frame's window, as a power of two: 256 KB. Decoding a band of rows at a time keeps the
+// window in memory, so a small one keeps loading from holding megabytes; it costs about a fifth
+// more file than a window the size of the page.
+constexpr int TEXTURE_WINDOW_LOG = 18;
 // Larger than any page the baking makes; a corrupt header must not ask for gigabytes.
 constexpr uint32_t MAX_TEXTURE_SIDE = 8192;
 constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -66,28 +71,91 @@ Image failed(std::string* error, const char* why) {
     return {};
 }
 
-Image decodeTexture(const std::vector<uint8_t>& bytes, std::string* error) {
-    if (bytes.size() < TEXTURE_HEADER) return failed(error, "truncated texture header");
-    const uint32_t version = readLittle32(bytes.data() + 8);
-    const uint32_t width = readLittle32(bytes.data() + 12), height = readLittle32(bytes.data() + 16);
-    if (version != TEXTURE_VERSION) return failed(error, "unknown texture version");
-    if (width == 0 || height == 0 || width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE)
-        return failed(error, "texture size out of range");
-    const size_t expected = size_t{width} * height * 4;
-    const uint8_t* frame = bytes.data() + TEXTURE_HEADER;
-    const size_t frameSize = bytes.size() - TEXTURE_HEADER;
+bool fail(std::string* error, const char* why) {
+    if (error) *error = why;
+    return false;
+}
+
+// A texture file's pixel frame, once its header has been checked.
+struct TextureFrame {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t pixelBytes() const { return size_t{width} * height * 4; }
+};
+
+bool readTextureFrame(const std::vector<uint8_t>& bytes, TextureFrame& frame, std::string* error) {
+    if (bytes.size() < TEXTURE_HEADER) return fail(error, "truncated texture header");
+    if (readLittle32(bytes.data() + 8) != TEXTURE_VERSION) return fail(error, "unknown texture version");
+    frame.width = readLittle32(bytes.data() + 12);
+    frame.height = readLittle32(bytes.data() + 16);
+    if (frame.width == 0 || frame.height == 0 || frame.width > MAX_TEXTURE_SIDE || frame.height > MAX_TEXTURE_SIDE)
+        return fail(error, "texture size out of range");
+    frame.data = bytes.data() + TEXTURE_HEADER;
+    frame.size = bytes.size() - TEXTURE_HEADER;
     // One frame of exactly the pixels: anything else is a damaged or foreign file.
-    if (ZSTD_getFrameContentSize(frame, frameSize) != expected ||
-        ZSTD_findFrameCompressedSize(frame, frameSize) != frameSize)
-        return failed(error, "texture data does not match its size");
+    if (ZSTD_getFrameContentSize(frame.data, frame.size) != frame.pixelBytes() ||
+        ZSTD_findFrameCompressedSize(frame.data, frame.size) != frame.size)
+        return fail(error, "texture data does not match its size");
+    return true;
+}
+
+Image decodeTexture(const std::vector<uint8_t>& bytes, std::string* error) {
+    TextureFrame frame;
+    if (!readTextureFrame(bytes, frame, error)) return {};
     Image image;
-    image.pixels.resize(expected);
-    const size_t written = ZSTD_decompress(image.pixels.data(), expected, frame, frameSize);
-    if (ZSTD_isError(written) || written != expected) return failed(error, "texture data is corrupt");
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
+    image.pixels.resize(frame.pixelBytes());
+    const size_t written = ZSTD_decompress(image.pixels.data(), image.pixels.size(), frame.data, frame.size);
+    if (ZSTD_isError(written) || written != image.pixels.size()) return failed(error, "texture data is corrupt");
+    image.width = static_cast<int>(frame.width);
+    image.height = static_cast<int>(frame.height);
     image.premultiplied = true;
     return image;
+}
+
+// Rows decoded and uploaded at a time: a band of a page, not a whole one, is what loading holds
+// beside the copy the GL driver keeps (with software GL, in this process's own memory).
+constexpr uint32_t UPLOAD_BAND_ROWS = 32;
+
+// Decodes a baked texture's frame into a new GL texture a band of rows at a time.
+std::shared_ptr<Texture> uploadTexture(const TextureFrame& frame, std::string* error) {
+    auto texture = Texture::createBlank(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> stream(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    if (!texture || !stream) return fail(error, "out of memory"), nullptr;
+    const size_t rowBytes = size_t{frame.width} * 4;
+    std::vector<uint8_t> band(rowBytes * UPLOAD_BAND_ROWS);
+    ZSTD_inBuffer in{frame.data, frame.size, 0};
+    size_t left = 1; // what the decoder still expects of the frame; 0 once it has ended
+    for (uint32_t row = 0; row < frame.height;) {
+        const uint32_t rows = std::min(UPLOAD_BAND_ROWS, frame.height - row);
+        ZSTD_outBuffer out{band.data(), rows * rowBytes, 0};
+        while (out.pos < out.size) {
+            const size_t before = in.pos + out.pos;
+            left = ZSTD_decompressStream(stream.get(), &out, &in);
+            if (ZSTD_isError(left)) return fail(error, "texture data is corrupt"), nullptr;
+            if (in.pos + out.pos == before) return fail(error, "texture data ends early"), nullptr;
+        }
+        texture->update(0, static_cast<int>(row), static_cast<int>(frame.width), static_cast<int>(rows), band.data());
+        row += rows;
+    }
+    if (left != 0) {
+        ZSTD_outBuffer none{nullptr, 0, 0};
+        left = ZSTD_decompressStream(stream.get(), &none, &in);
+    }
+    if (left != 0) return fail(error, "texture data does not end with its pixels"), nullptr;
+    return texture;
+}
+
+bool readWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return fail(error, "cannot open the file");
+    const std::streamoff size = in.tellg();
+    if (size < 0) return fail(error, "cannot read the file");
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail(error, "cannot read the file");
+    return true;
 }
 
 } // namespace
@@ -128,13 +196,8 @@ Image Image::decodePng(const uint8_t* data, size_t size, std::string* error) {
 }
 
 Image Image::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return failed(error, "cannot open the file");
-    const std::streamoff size = in.tellg();
-    if (size < 0) return failed(error, "cannot read the file");
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return failed(error, "cannot read the file");
+    std::vector<uint8_t> bytes;
+    if (!readWhole(path, bytes, error)) return {};
     if (startsWith(bytes, TEXTURE_SIGNATURE)) return decodeTexture(bytes, error);
     if (startsWith(bytes, PNG_SIGNATURE)) return decodePng(bytes.data(), bytes.size(), error);
     return failed(error, "neither PNG nor texture data");
@@ -154,8 +217,12 @@ std::vector<uint8_t> Image::encodeTexture(int level) const {
     appendLittle32(out, static_cast<uint32_t>(width));
     appendLittle32(out, static_cast<uint32_t>(height));
     out.resize(TEXTURE_HEADER + ZSTD_compressBound(source->pixels.size()));
-    const size_t written = ZSTD_compress(out.data() + TEXTURE_HEADER, out.size() - TEXTURE_HEADER,
-                                         source->pixels.data(), source->pixels.size(), level);
+    const std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    if (!context || ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, level)) ||
+        ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_windowLog, TEXTURE_WINDOW_LOG)))
+        return {};
+    const size_t written = ZSTD_compress2(context.get(), out.data() + TEXTURE_HEADER, out.size() - TEXTURE_HEADER,
+                                          source->pixels.data(), source->pixels.size());
     if (ZSTD_isError(written)) return {};
     out.resize(TEXTURE_HEADER + written);
     return out;
@@ -270,16 +337,26 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
     if (fullPath.empty()) return nullptr;
     if (auto found = find(fullPath)) return found;
     std::string error;
-    Image image = Image::load(fullPath, &error);
-    if (image.empty()) {
+    std::vector<uint8_t> bytes;
+    std::shared_ptr<Texture> texture;
+    if (readWhole(fullPath, bytes, &error)) {
+        TextureFrame frame;
+        if (!startsWith(bytes, TEXTURE_SIGNATURE)) {
+            Image image = startsWith(bytes, PNG_SIGNATURE) ? Image::decodePng(bytes.data(), bytes.size(), &error)
+                                                           : failed(&error, "neither PNG nor texture data");
+            // In place: the decoded pixels are ours alone, so the upload needs no premultiplied
+            // copy of them.
+            image.premultiply();
+            texture = Texture::create(image);
+        } else if (readTextureFrame(bytes, frame, &error)) {
+            texture = uploadTexture(frame, &error);
+        }
+    }
+    if (!texture) {
         logf("TextureCache: load failed for %s: %s", fullPath.c_str(), error.c_str());
         return nullptr;
     }
-    // In place (a baked texture already is): the decoded pixels are ours alone, so the upload
-    // needs no premultiplied copy of an atlas (16 MB for the largest) on top of them.
-    image.premultiply();
-    auto texture = Texture::create(image);
-    if (texture) textures_[fullPath] = texture;
+    textures_[fullPath] = texture;
     return texture;
 }
 

@@ -209,6 +209,11 @@ TEST_F(AtlasBake, LooseImageIsOnePixelAPointUnlessItsSidecarSaysOtherwise) {
     EXPECT_EQ(icon.width, 10);
     EXPECT_EQ(icon.height, 5);
     EXPECT_EQ(inputs.front(), root / "icon.svg.json");
+    // A picture that only the game draws may ask for texture data, under its own name.
+    write("splash.svg.json", "{\"scale\": 1, \"texture\": true}");
+    bakeImage(root / "splash.svg", out / "splash.png", root);
+    EXPECT_THROW(readPng(out / "splash.png"), Error);
+    EXPECT_EQ(readTexture(out / "splash.png").at(10, 10)[2], 255);
 }
 
 TEST_F(AtlasBake, TheToolExitsWithAnErrorNamingTheBrokenSource) {

@@ -5,6 +5,7 @@
 #include "Engine/Render/SpriteFrame.h"
 #include "Platform/Engine/Render/GLTestContext.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,53 +129,23 @@ TEST(ImageTest, TextureFormatRoundTripGivesThePremultipliedPixels) {
     EXPECT_TRUE(Image().encodeTexture().empty());
 }
 
-TEST(ImageTest, DamagedTextureFilesAreRefusedWithAReason) {
-    TempFolder dir;
-    const std::vector<uint8_t> good = Image::filled(4, 4, {9, 8, 7, 255}).encodeTexture();
-    const std::vector<uint8_t> small = Image::filled(2, 2, {9, 8, 7, 255}).encodeTexture();
-    const auto with = [&](size_t at, std::vector<uint8_t> replacement) {
-        std::vector<uint8_t> bytes = good;
-        std::copy(replacement.begin(), replacement.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
-        return bytes;
-    };
-    std::vector<uint8_t> otherFrame(good.begin(), good.begin() + 20); // a 4x4 header, 2x2 pixels
-    otherFrame.insert(otherFrame.end(), small.begin() + 20, small.end());
-    std::vector<uint8_t> trailing = good;
-    trailing.push_back(0);
-    const struct {
-        const char* what;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 14)},
-        {"pixels cut short", std::vector<uint8_t>(good.begin(), good.end() - 3)},
-        {"unknown version", with(8, {2, 0, 0, 0})},
-        {"zero width", with(12, {0, 0, 0, 0})},
-        {"side too large", with(16, {0, 0, 0, 1})}, // 16 million rows
-        {"pixels of another size", otherFrame},
-        {"bytes after the pixels", trailing},
-        {"corrupt pixels", with(good.size() - 6, {0xde, 0xad, 0xbe, 0xef})},
-        {"neither format", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
-        {"empty file", {}},
-    };
-    for (const auto& c : cases) {
-        writeBytes(dir.file("t.qtex"), c.bytes);
-        std::string error;
-        EXPECT_TRUE(Image::load(dir.file("t.qtex"), &error).empty()) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
-    }
-    std::string error;
-    EXPECT_TRUE(Image::load(dir.file("missing.qtex"), &error).empty());
-    EXPECT_FALSE(error.empty());
-}
-
 TEST(TextureFormatTest, ABakedTextureDrawsAsThePngItCameFrom) {
-    // Premultiplied once, by the baking: loading must not premultiply it again.
-    constexpr int W = 10, H = 3;
+    // Premultiplied once, by the baking: loading must not premultiply it again. Tall enough to
+    // upload in several bands of rows, the last one short.
+    constexpr int W = 10, H = 75;
     test::GLTestContext context(W, H);
     ASSERT_GL_READY(context);
     context.makeCurrent();
     TempFolder dir;
-    const Image straight = mixedAlpha();
+    Image straight = Image::filled(5, H, {0, 0, 0, 0});
+    const Image pattern = mixedAlpha();
+    for (int y = 0; y < H; ++y) // the pattern's rows, brighter down the image
+        for (int x = 0; x < 5; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const size_t at = (static_cast<size_t>(y) * 5 + x) * 4 + c;
+                const uint8_t v = pattern.pixels[(static_cast<size_t>(y % 3) * 5 + x) * 4 + c];
+                straight.pixels[at] = c < 3 ? static_cast<uint8_t>(std::min(255, v + 2 * y)) : v;
+            }
     ASSERT_TRUE(straight.savePng(dir.file("page.png")));
     writeBytes(dir.file("page.qtex"), straight.encodeTexture());
     auto& cache = TextureCache::instance();
@@ -199,7 +170,7 @@ TEST(TextureFormatTest, ABakedTextureDrawsAsThePngItCameFrom) {
             EXPECT_EQ(shot.at(x, y), shot.at(x + 5, y)) << x << "," << y;
             inked += shot.at(x, y).r > 0;
         }
-    EXPECT_GT(inked, 5);
+    EXPECT_GT(inked, 100);
     TextureCache::instance().clear();
 }
 
@@ -345,3 +316,47 @@ TEST_F(GLCacheTest, MalformedAtlasesRegisterNothingAndSayWhy) {
 }
 
 } // namespace
+
+TEST_F(GLCacheTest, DamagedTextureFilesAreRefusedWithAReason) {
+    // Read whole into an image, or a band at a time into a texture: both refuse the same files.
+    const std::vector<uint8_t> good = Image::filled(4, 4, {9, 8, 7, 255}).encodeTexture();
+    const std::vector<uint8_t> small = Image::filled(2, 2, {9, 8, 7, 255}).encodeTexture();
+    const auto with = [&](size_t at, std::vector<uint8_t> replacement) {
+        std::vector<uint8_t> bytes = good;
+        std::copy(replacement.begin(), replacement.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        return bytes;
+    };
+    std::vector<uint8_t> otherFrame(good.begin(), good.begin() + 20); // a 4x4 header, 2x2 pixels
+    otherFrame.insert(otherFrame.end(), small.begin() + 20, small.end());
+    std::vector<uint8_t> trailing = good;
+    trailing.push_back(0);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 14)},
+        {"pixels cut short", std::vector<uint8_t>(good.begin(), good.end() - 3)},
+        {"unknown version", with(8, {2, 0, 0, 0})},
+        {"zero width", with(12, {0, 0, 0, 0})},
+        {"side too large", with(16, {0, 0, 0, 1})}, // 16 million rows
+        {"pixels of another size", otherFrame},
+        {"bytes after the pixels", trailing},
+        {"corrupt pixels", with(good.size() - 6, {0xde, 0xad, 0xbe, 0xef})},
+        {"neither format", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
+        {"empty file", {}},
+    };
+    for (const auto& c : cases) {
+        writeBytes(dir.file("t.qtex"), c.bytes);
+        std::string error;
+        EXPECT_TRUE(Image::load(dir.file("t.qtex"), &error).empty()) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        logged.clear();
+        EXPECT_FALSE(TextureCache::instance().load(dir.file("t.qtex"))) << c.what;
+        EXPECT_EQ(logged.size(), 1u) << c.what;
+    }
+    writeBytes(dir.file("t.qtex"), good);
+    EXPECT_TRUE(TextureCache::instance().load(dir.file("t.qtex"))) << "a failed file is tried again";
+    std::string error;
+    EXPECT_TRUE(Image::load(dir.file("missing.qtex"), &error).empty());
+    EXPECT_FALSE(error.empty());
+}
