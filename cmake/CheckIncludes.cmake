@@ -1,13 +1,13 @@
 # What the layers' include roots cannot stop, since these headers sit in the system's own include
-# folder: the game and the plugin interfaces include no SDL, GL, SQLite, curl or FreeType. Those
-# stay inside the platform layers and the tools.
+# folder: the game and the plugin interfaces include no SDL, GL, SQLite, curl, FreeType, libpng or
+# Zstandard. Those stay inside the platform layers and the tools.
 #
 #   cmake -DSOURCE_DIR=<the source tree> -P CheckIncludes.cmake
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
 
-set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|SDL2/|GL/|GLES|EGL/|sqlite3|curl/|ft2build|freetype)")
+set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|SDL2/|GL/|GLES|EGL/|sqlite3|curl/|ft2build|freetype|png\\.h|zstd)")
 set(wrong)
 foreach(folder Classes Platform/Plugins)
     file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
