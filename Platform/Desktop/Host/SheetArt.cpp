@@ -74,8 +74,10 @@ public:
     /// vouches that `shade` gives none elsewhere, so skipping those pixels changes nothing.
     template <typename ReachOf, typename Shade>
     void paintIn(float x0, float y0, float x1, float y1, ReachOf reach, Shade shade) {
-        const int left = std::max(0, int(x0 * ART_SCALE)), right = std::min(w_, int(x1 * ART_SCALE) + 1);
-        const int top = std::max(0, int(y0 * ART_SCALE)), bottom = std::min(h_, int(y1 * ART_SCALE) + 1);
+        // The pixels whose centres lie in the box, the far edges left out: boxes that meet, as the
+        // bands of paintEdges do, then share no pixel, which would blend twice and show as a seam.
+        const int left = firstCentreFrom(x0, w_), right = firstCentreFrom(x1, w_);
+        const int top = firstCentreFrom(y0, h_), bottom = firstCentreFrom(y1, h_);
         for (int y = top; y < bottom; ++y) {
             const float py = (y + 0.5f) / ART_SCALE;
             const Reach r = reach(py);
@@ -120,6 +122,11 @@ public:
     }
 
 private:
+    /// The first pixel whose centre lies at or beyond `v` points, kept to 0 to `size`.
+    static int firstCentreFrom(float v, int size) {
+        return int(std::clamp(std::ceil(v * ART_SCALE - 0.5f), 0.0f, float(size)));
+    }
+
     /// The column of the pixel holding `x` points, kept to just beyond the canvas.
     int pixelAt(float x) const { return int(std::floor(std::clamp(x * ART_SCALE, -1.0f, float(w_) + 1))); }
 

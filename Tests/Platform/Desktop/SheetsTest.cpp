@@ -111,6 +111,22 @@ TEST_F(HostSheets, ASheetMayOpenBeforeTheFirstScene) {
     EXPECT_TRUE(sheets().press(SHEET_OK));
 }
 
+// The panel is painted in bands (its edges, then its inside); where two bands meet, a pixel
+// painted by both would blend twice and show as a line across the glow or the glass.
+TEST(SheetArt, APanelHasNoSeamsWhereItsBandsMeet) {
+    const float glow = 18, radius = 30; // the panel's corner radius, where the bands meet
+    const eng::Image panel = paintPanel(560, 300, glow);
+    const auto alpha = [&](float xPt, float yPt) {
+        return int(panel.at(int(xPt * ART_SCALE), int(yPt * ART_SCALE)).a);
+    };
+    // Down the glow left of the straight side, and across the glass below the top edge's band:
+    // the same distance from the rim all along, so the same coverage on both sides of the meeting.
+    for (const float step : {-1.0f, 0.0f, 1.0f}) {
+        EXPECT_EQ(alpha(glow / 2, glow + radius + step / ART_SCALE), alpha(glow / 2, glow + 150)) << step;
+        EXPECT_EQ(alpha(glow + radius + step / ART_SCALE, glow + 150), alpha(glow + 280, glow + 150)) << step;
+    }
+}
+
 // A panel is painted for each height of sheet, megabytes at a time: the last height's is kept for
 // the next sheet of that height, and the others go once no sheet shows them.
 TEST_F(HostSheets, OnlyTheLastPanelStaysPainted) {
