@@ -146,8 +146,11 @@ private:
         }
     }
 
-    // 0 to 1 into 0 to 255, rounded to the nearest.
-    static uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
+    // 0 to 1 into 0 to 255, rounded to the nearest: never negative, so adding a half and cutting
+    // off rounds as lround would, at a fraction of its cost in the painting's innermost loop.
+    static uint8_t toByte(float v) {
+        return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); // NOLINT(bugprone-incorrect-roundings)
+    }
 
     int w_, h_;
     std::vector<uint8_t> px_;

@@ -70,7 +70,7 @@ protected:
     // mixer's own path runs for real. Returns that file.
     fs::path openDiskDevice() {
         AudioEngine::end();
-        const fs::path out = fs::temp_directory_path() / ("audio-out-" + std::to_string(::getpid()) + ".raw");
+        fs::path out = fs::temp_directory_path() / ("audio-out-" + std::to_string(::getpid()) + ".raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "0", 1);
