@@ -31,7 +31,8 @@ constexpr int MAX_MARKS = 10;
 // Seconds before a notice plays, and how long it stays after.
 constexpr float NOTICE_DELAY = 0.5f;
 constexpr float NOTICE_HOLD = 2.3f;
-constexpr float POPUP_FOLLOW_UP = 0.4f;
+// Seconds after the block marking opens before its confirm button takes touches.
+constexpr float MARK_CONFIRM_DELAY = 0.4f;
 constexpr float ENDING_FADE = 0.5f;
 constexpr int BONUS_PANEL_Z = 2010;
 constexpr int MARK_Z = 2050;
@@ -172,7 +173,7 @@ void GameScene::showBonusSelectBlockPage() {
     playMoveMenuAnimation(topBar.get(), false, 0);
     playMoveMenuAnimation(bonusPanel.get(), true, BoardStage::BAR_SLIDE_TIME);
     std::weak_ptr<eng::Node> confirm = bonusConfirmBtn;
-    runLater(this, POPUP_FOLLOW_UP, [confirm] {
+    runLater(this, MARK_CONFIRM_DELAY, [confirm] {
         if (auto button = std::dynamic_pointer_cast<eng::Button>(confirm.lock())) button->setTouchEnabled(true);
     });
 }
@@ -286,7 +287,7 @@ void GameScene::showFinalScore() {
     game->setGameResultCount(game->getGameResultCount() + 1);
     DataManager::getInstance()->saveData("KEY_GAME_RESULT_COUNT", game->getGameResultCount(), true);
     if (game->getGameResultCount() % RESULTS_PER_INTERSTITIAL == 0) {
-        runLater(this, POPUP_FOLLOW_UP, [this] {
+        runLater(this, UIDialogNode::ANIMATION_TIME, [this] {
             if (isJapanese())
                 adsManager->showImobile(Settings::get("IMOBILE_SPOT_RESULT"));
             else
@@ -294,7 +295,7 @@ void GameScene::showFinalScore() {
         });
     }
     UIDialogNode* notice = noticeDialog.get();
-    runLater(this, POPUP_FOLLOW_UP, [notice] { notice->setEnabledBackgroudTouch(true); });
+    runLater(this, UIDialogNode::ANIMATION_TIME, [notice] { notice->setEnabledBackgroudTouch(true); });
 }
 
 void GameScene::showPlayerLevelup() {
@@ -303,7 +304,7 @@ void GameScene::showPlayerLevelup() {
     noticeDialog->addContent(levelUpPanel);
     noticeDialog->setVisibleCloseBtn(false);
     noticeDialog->show(GameConstant::POPUP_LEVEL);
-    runLater(this, POPUP_FOLLOW_UP, [this] {
+    runLater(this, UIDialogNode::ANIMATION_TIME, [this] {
         levelUpPanel->addScore(gameManager->getScore());
         dimCover->setVisible(false);
     });

@@ -27,8 +27,6 @@ namespace {
 
 // Coins that extra steps and an undo cost.
 constexpr int STEP_OR_UNDO_PRICE = 10;
-// Seconds a popup's close movement takes before its follow-up runs.
-constexpr float POPUP_FOLLOW_UP = 0.4f;
 // Seconds the touch cover stays while the shop slides.
 constexpr float SHOP_SLIDE_TIME = 0.25f;
 constexpr float SHOP_CLOSE_FADE = 0.45f;
@@ -113,7 +111,7 @@ void GameScene::retryBtnCallback(eng::Node*) {
     if (noticeDialog->isShowing()) {
         noticeDialog->hide();
         game->showAdsBanner();
-        delay = POPUP_FOLLOW_UP;
+        delay = UIDialogNode::ANIMATION_TIME;
     }
     UIDialogNode* dialog = mainDialog.get();
     runLater(dialog, delay, [dialog] {
@@ -179,13 +177,13 @@ void GameScene::dialogConfirmBtnCallback(eng::Node*) {
         break;
     case GameConstant::POPUP_CONFIRM_NEW_GAME:
         if (game->canShowReview())
-            runLater(this, POPUP_FOLLOW_UP, [this] { showReviewPopup(REVIEW_AFTER_NEW_GAME); });
+            runLater(this, UIDialogNode::ANIMATION_TIME, [this] { showReviewPopup(REVIEW_AFTER_NEW_GAME); });
         else
-            runLater(this, POPUP_FOLLOW_UP, [this] { restartGame(); });
+            runLater(this, UIDialogNode::ANIMATION_TIME, [this] { restartGame(); });
         break;
     case GameConstant::POPUP_REVIEW:
         game->review();
-        runLater(this, POPUP_FOLLOW_UP, [this] { afterReview(); });
+        runLater(this, UIDialogNode::ANIMATION_TIME, [this] { afterReview(); });
         break;
     case GameConstant::POPUP_CONFIRM_SKIP_STEP:
         gameManager->skipStepByOne();
@@ -200,7 +198,7 @@ void GameScene::dialogConfirmBtnCallback(eng::Node*) {
 void GameScene::dialogCloseBtnCallback(eng::Node*) {
     if (mainDialog->isShowing()) {
         if (mainDialog->getPopupType() == GameConstant::POPUP_REVIEW)
-            runLater(this, POPUP_FOLLOW_UP, [this] { afterReview(); });
+            runLater(this, UIDialogNode::ANIMATION_TIME, [this] { afterReview(); });
         mainDialog->hide();
         return;
     }
@@ -210,14 +208,14 @@ void GameScene::dialogCloseBtnCallback(eng::Node*) {
     case GameConstant::POPUP_RESULT:
         rankingLabel = nullptr;
         dimCover->setVisible(true);
-        runLater(notice, POPUP_FOLLOW_UP, [this] { showPlayerLevelup(); });
+        runLater(notice, UIDialogNode::ANIMATION_TIME, [this] { showPlayerLevelup(); });
         break;
     case GameConstant::POPUP_VIDEO_STEP:
         dimCover->setVisible(true);
-        runLater(notice, POPUP_FOLLOW_UP, [this] { gameManager->endGame(); });
+        runLater(notice, UIDialogNode::ANIMATION_TIME, [this] { gameManager->endGame(); });
         break;
     case GameConstant::POPUP_LEVEL:
-        runLater(notice, POPUP_FOLLOW_UP, [this] { afterPlayerLevelup(); });
+        runLater(notice, UIDialogNode::ANIMATION_TIME, [this] { afterPlayerLevelup(); });
         break;
     default:
         break;
@@ -285,7 +283,7 @@ void GameScene::onAdsVideoClosed() {
     }
     case GameConstant::POPUP_VIDEO_STEP:
         noticeDialog->hide();
-        runLater(noticeDialog.get(), POPUP_FOLLOW_UP, [this] { showBonusSelectBlockPage(); });
+        runLater(noticeDialog.get(), UIDialogNode::ANIMATION_TIME, [this] { showBonusSelectBlockPage(); });
         break;
     default:
         break;

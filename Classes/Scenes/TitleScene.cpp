@@ -30,7 +30,6 @@ constexpr int DIALOG_Z = 2050;
 constexpr int NOTICE_Z = 3050;
 constexpr int COVER_Z = 6000;
 constexpr int FREE_COIN_HIT_Z = 3000;
-constexpr float POPUP_FOLLOW_UP = 0.4f;
 // The loading page: shown this long, then the menu leaves and the game follows.
 constexpr float LOADING_TIME = 6.2f;
 constexpr float SPINNER_HALF_TURN = 0.5f;
@@ -285,10 +284,10 @@ void TitleScene::dialogConfirmBtnCallback(eng::Node*) {
         game->review();
         break;
     case GameConstant::POPUP_CONFIRM_CONTINUE:
-        runLater(POPUP_FOLLOW_UP, [this] { showLoadingPageAndStartGame(true); });
+        runLater(UIDialogNode::ANIMATION_TIME, [this] { showLoadingPageAndStartGame(true); });
         break;
     case GameConstant::POPUP_CONFIRM_NEW_GAME_OVER_SAVE:
-        runLater(POPUP_FOLLOW_UP, [this] { showLoadingPageAndStartGame(false); });
+        runLater(UIDialogNode::ANIMATION_TIME, [this] { showLoadingPageAndStartGame(false); });
         break;
     case GameConstant::POPUP_CONFIRM_TUTORIAL:
         playMoveTitleMenuAnimation(false);
@@ -304,7 +303,8 @@ void TitleScene::dialogCloseBtnCallback(eng::Node*) {
     if (mainDialog->isShowing()) {
         if (mainDialog->getPopupType() == GameConstant::POPUP_CONFIRM_CONTINUE) {
             UIDialogNode* dialog = mainDialog.get();
-            runLater(POPUP_FOLLOW_UP, [dialog] { dialog->show(GameConstant::POPUP_CONFIRM_NEW_GAME_OVER_SAVE); });
+            runLater(UIDialogNode::ANIMATION_TIME,
+                     [dialog] { dialog->show(GameConstant::POPUP_CONFIRM_NEW_GAME_OVER_SAVE); });
         }
         mainDialog->hide();
     } else if (noticeDialog->isShowing()) {
@@ -327,7 +327,7 @@ void TitleScene::showLoadingPageAndStartGame(bool continueSaved) {
     UIDialogNode* dialog = mainDialog.get();
     runAction(
         eng::Sequence::create(eng::DelayTime::create(LOADING_TIME), eng::CallFunc::create([dialog] { dialog->hide(); }),
-                              eng::DelayTime::create(POPUP_FOLLOW_UP), eng::CallFunc::create([this] {
+                              eng::DelayTime::create(UIDialogNode::ANIMATION_TIME), eng::CallFunc::create([this] {
                                   game->showAdsBanner();
                                   playMoveTitleMenuAnimation(false);
                               }),

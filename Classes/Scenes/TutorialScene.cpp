@@ -33,7 +33,6 @@ const eng::Vec2 TOP_BAR_DEFAULT_OFFSET(0, 415);
 constexpr float BOARD_CENTER_DROP = 20;
 constexpr float BOARD_HALF_HEIGHT = 8 * 90 / 2.0f;
 constexpr float WHITE_FADE_TIME = 0.5f;
-constexpr float POPUP_FOLLOW_UP = 0.4f;
 constexpr float NOTICE_DELAY = 0.5f;
 constexpr float NOTICE_HOLD = 2.3f;
 // The finger's movements.

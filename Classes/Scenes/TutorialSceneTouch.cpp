@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float POPUP_FOLLOW_UP = 0.4f;
 constexpr int LEVEL_UP_ITEM_STEP = 7;
 constexpr int COLOUR_ITEM_STEP = 8;
 constexpr int SKIP_STEP = 9;
@@ -145,9 +144,9 @@ void TutorialScene::dialogCloseBtnCallback(eng::Node*) {
     } else {
         if (pageDialog->getTag() == GameConstant::POPUP_TUTORIAL06) {
             blocker->setVisible(true);
-            runLater(POPUP_FOLLOW_UP, [this] { playExitAnimation(); });
+            runLater(UIDialogNode::ANIMATION_TIME, [this] { playExitAnimation(); });
         }
         pageDialog->hide();
     }
-    runLater(POPUP_FOLLOW_UP, [this] { refreshTapImg(); });
+    runLater(UIDialogNode::ANIMATION_TIME, [this] { refreshTapImg(); });
 }

@@ -29,7 +29,8 @@ public:
     /// Receives the dialog whose button was pressed.
     using Callback = std::function<void(eng::Node* dialog)>;
 
-    /// Seconds that the opening and the closing movements take.
+    /// Seconds that the opening and the closing movements take; what a scene does after a popup
+    /// opens or closes waits this long.
     static constexpr float ANIMATION_TIME = 0.4f;
     /// The tag of a dialog that no scene has given one.
     static constexpr int NO_TAG = -100000000;
