@@ -15,11 +15,7 @@ const int IAP_COIN_QTY_ARRAY[4] = {50, 200, 350, 500};
 const char* const IAP_COIN_NAME_ARRAY[4] = {"Qorvane-IAP-Coin-50", "Qorvane-IAP-Coin-200", "Qorvane-IAP-Coin-350",
                                             "Qorvane-IAP-Coin-500"};
 const char* const GAME_PIECE_COLOR_TXT_ARRAY[4] = {"green", "red", "yellow", "blue"};
-const char* const SOUND_BGM_LIST[2] = {"sounds/bgm/menu_loop.mp3", "sounds/bgm/ingame_loop.mp3"};
-const char* const SOUND_SFX_LIST[7] = {"sounds/sfx/btn_press.mp3",
-                                       "sounds/sfx/pick_up.mp3",
-                                       "sounds/sfx/put_down.mp3",
-                                       "sounds/sfx/combine_success_normal.mp3",
-                                       "sounds/sfx/score_pop.mp3",
-                                       "sounds/sfx/combine_success_normal.mp3",
-                                       "sounds/sfx/combine_success_normal.mp3"};
+const char* const SOUND_BGM_LIST[2] = {GameConstant::MENU_MUSIC, GameConstant::INGAME_MUSIC};
+const char* const SOUND_SFX_LIST[7] = {
+    "sounds/sfx/btn_press.mp3", GameConstant::PICK_UP_SOUND, GameConstant::PUT_DOWN_SOUND, GameConstant::COMBINE_SOUND,
+    "sounds/sfx/score_pop.mp3", GameConstant::COMBINE_SOUND, GameConstant::COMBINE_SOUND};

@@ -35,7 +35,6 @@ constexpr float BOARD_HALF_HEIGHT = 360;
 const eng::Vec2 TOP_BAR_DEFAULT_OFFSET(0, 415);
 // Seconds the white cover takes to fade after the ending story.
 constexpr float WHITE_FADE_TIME = 0.5f;
-constexpr const char* INGAME_MUSIC = "sounds/bgm/ingame_loop.mp3";
 
 } // namespace
 
@@ -202,7 +201,7 @@ void GameScene::update(float dt) {
 
 void GameScene::onEnter() {
     eng::Layer::onEnter();
-    AudioManager::getInstance()->playBgm(INGAME_MUSIC, true);
+    AudioManager::getInstance()->playBgm(GameConstant::INGAME_MUSIC, true);
     game->setParentNode(this);
     adsManager->setAdsVideoListener(this);
     if (endingPushed) {

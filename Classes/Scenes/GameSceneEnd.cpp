@@ -40,7 +40,6 @@ constexpr int PANEL_ITEM_Z = 2005;
 // An interstitial follows every third result.
 constexpr int RESULTS_PER_INTERSTITIAL = 3;
 constexpr int MAX_PLAYER_LEVEL = 10;
-constexpr const char* COMBINE_SOUND = "sounds/sfx/combine_success_normal.mp3";
 const eng::Color3B RESULT_GOLD{255, 190, 64};
 
 bool isJapanese() {
@@ -224,7 +223,7 @@ void GameScene::applyBonus() {
     markedCount = 0;
     bonusPanel->setVisible(false);
     markingBlocks = false;
-    if (!cells.empty()) AudioManager::getInstance()->playSfx(COMBINE_SOUND, false);
+    if (!cells.empty()) AudioManager::getInstance()->playSfx(GameConstant::COMBINE_SOUND, false);
     gameManager->bounsRemoveBlock(cells);
     topBar->refresh();
     bonusConfirmBtn->setTouchEnabled(false);

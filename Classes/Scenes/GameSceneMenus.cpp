@@ -33,7 +33,6 @@ constexpr float SHOP_CLOSE_FADE = 0.45f;
 constexpr uint8_t SHOP_DIM_OPACITY = 200;
 constexpr int REVIEW_AFTER_NEW_GAME = 7;
 constexpr int REVIEW_AFTER_HOME = 2;
-constexpr const char* INGAME_MUSIC = "sounds/bgm/ingame_loop.mp3";
 
 } // namespace
 
@@ -266,7 +265,7 @@ void GameScene::onAdsVideoReward() {
 }
 
 void GameScene::onAdsVideoClosed() {
-    SceneCommerce::onVideoClosed(INGAME_MUSIC);
+    SceneCommerce::onVideoClosed(GameConstant::INGAME_MUSIC);
 
     if (!rewarded || !noticeDialog->isShowing()) return;
     rewarded = false;

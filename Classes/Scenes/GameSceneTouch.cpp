@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr const char* PICK_UP_SOUND = "sounds/sfx/pick_up.mp3";
-constexpr const char* PUT_DOWN_SOUND = "sounds/sfx/put_down.mp3";
-constexpr const char* COMBINE_SOUND = "sounds/sfx/combine_success_normal.mp3";
-
 void playSfx(const char* file) {
     AudioManager::getInstance()->playSfx(file, false);
 }
@@ -43,7 +39,7 @@ bool GameScene::onTouchBegan(const eng::Touch& touch) {
     }
     if (!boardTouch && !itemDrag->isActive()) return false;
 
-    playSfx(PICK_UP_SOUND);
+    playSfx(GameConstant::PICK_UP_SOUND);
     activeTouch = touch.id;
     // Other fingers land on the cover until this one lifts, so no button reacts meanwhile.
     touchCover->setVisible(true);
@@ -56,7 +52,7 @@ void GameScene::onTouchMoved(const eng::Touch& touch) {
     if (boardTouch) {
         boardTouch = gameManager->onTouchMoved(point);
         if (!boardTouch) {
-            playSfx(COMBINE_SOUND);
+            playSfx(GameConstant::COMBINE_SOUND);
             topBar->refresh();
         }
         return;
@@ -71,7 +67,7 @@ void GameScene::onTouchEnded(const eng::Touch& touch) {
     const eng::Vec2 point = touch.location;
 
     if (boardTouch) {
-        playSfx(PUT_DOWN_SOUND);
+        playSfx(GameConstant::PUT_DOWN_SOUND);
         gameManager->onTouchEnded(point);
     } else if (itemDrag->isActive()) {
         const CellList cells = itemDrag->drop(point);
@@ -88,7 +84,7 @@ void GameScene::onTouchEnded(const eng::Touch& touch) {
                     gameManager->putItemInBoard(cell.row, cell.col, item, first);
                     first = false;
                 }
-                playSfx(COMBINE_SOUND);
+                playSfx(GameConstant::COMBINE_SOUND);
                 menuItemCloseBtnCallback(nullptr);
                 gameManager->addCoin(-price);
             }

@@ -11,6 +11,7 @@
 #include "GameEngine/Ads/AdsManager.h"
 #include "GameEngine/AudioManager.h"
 #include "GameEngine/LocalizationManager.h"
+#include "Rules/GameConstant.h"
 #include "Rules/GameManager.h"
 
 namespace story {
@@ -75,7 +76,7 @@ void StoryLayer::initStory(const std::string& linesKey, std::vector<std::string>
     atlases_ = std::move(atlases);
     for (const std::string& atlas : atlases_)
         eng::SpriteFrameCache::instance().addAtlas(atlas);
-    AudioManager::getInstance()->playBgm(STORY_MUSIC, true);
+    AudioManager::getInstance()->playBgm(GameConstant::MENU_MUSIC, true);
     adsManager = AdsManager::getInstance();
     game = Game::getInstance();
     gameManager = game->getGameManager();

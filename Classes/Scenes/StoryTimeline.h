@@ -101,8 +101,6 @@ struct SparkleSetup {
 
 /// Font size of the story lines, in points.
 constexpr float LINE_FONT_SIZE = 23;
-/// The music of the menus and of both stories.
-constexpr const char* STORY_MUSIC = "sounds/bgm/menu_loop.mp3";
 
 /// The layer that a story scene derives from. It holds the story's elements by number (the
 /// numbers its table uses), shows the lines of its string array one after another, loads its

@@ -66,7 +66,7 @@ TitleScene::TitleScene() {
 TitleScene::~TitleScene() = default;
 
 bool TitleScene::init() {
-    AudioManager::getInstance()->playBgm(MENU_MUSIC, true);
+    AudioManager::getInstance()->playBgm(GameConstant::MENU_MUSIC, true);
     adsManager = AdsManager::getInstance();
     game = Game::getInstance();
     gameManager = game->getGameManager();
@@ -359,7 +359,7 @@ void TitleScene::soundBtnCallback(eng::Node*) {
         soundOffBtn->setVisible(false);
         audio->setAudio(true);
         playButtonSound();
-        audio->playBgm(MENU_MUSIC, true);
+        audio->playBgm(GameConstant::MENU_MUSIC, true);
     } else {
         soundOnBtn->setVisible(false);
         soundOffBtn->setVisible(true);

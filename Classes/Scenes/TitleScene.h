@@ -94,7 +94,6 @@ private:
     /// Seconds a slide blocks touches, and seconds after a press before a scene change or a
     /// panel moves.
     static constexpr float SLIDE_BLOCK = 1.0f;
-    static constexpr const char* MENU_MUSIC = "sounds/bgm/menu_loop.mp3";
     /// A slide to `to` in SLIDE_TIME.
     static std::shared_ptr<eng::Ease> slideTo(eng::Vec2 to);
 

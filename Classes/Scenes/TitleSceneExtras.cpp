@@ -113,7 +113,7 @@ void TitleScene::onAdsVideoReward() {
 }
 
 void TitleScene::onAdsVideoClosed() {
-    SceneCommerce::onVideoClosed(MENU_MUSIC);
+    SceneCommerce::onVideoClosed(GameConstant::MENU_MUSIC);
     if (!rewarded || !noticeDialog->isShowing() || noticeDialog->getPopupType() != GameConstant::POPUP_VIDEO_COIN)
         return;
     rewarded = false;

@@ -41,7 +41,6 @@ constexpr float HINT_PAUSE = 0.5f;
 constexpr float TAP_HINT_TIME = 0.5f;
 const eng::Vec2 TAP_HINT_OFFSET(15, -15);
 const std::array<float, 3> TRACED_PATH_TIMES = {0.3f, 0.45f, 0.45f};
-constexpr const char* MENU_MUSIC = "sounds/bgm/menu_loop.mp3";
 
 /// The tutorial page that opens at a step, and how long after the step begins.
 struct StepPage {
@@ -94,7 +93,7 @@ TutorialScene::~TutorialScene() {
 }
 
 bool TutorialScene::init() {
-    AudioManager::getInstance()->playBgm(MENU_MUSIC, true);
+    AudioManager::getInstance()->playBgm(GameConstant::MENU_MUSIC, true);
     adsManager = AdsManager::getInstance();
     game = Game::getInstance();
     gameManager = game->getGameManager();

@@ -46,7 +46,7 @@ bool TutorialScene::onTouchBegan(const eng::Touch& touch) {
         if (itemBar->isVisible() && item && isStepItem(step, *item)) itemDrag->begin(std::move(item));
     }
     if (!boardTouch && !itemDrag->isActive()) return false;
-    playSfx("sounds/sfx/pick_up.mp3");
+    playSfx(GameConstant::PICK_UP_SOUND);
     activeTouch = touch.id;
     return true;
 }
@@ -57,7 +57,7 @@ void TutorialScene::onTouchMoved(const eng::Touch& touch) {
     if (boardTouch) {
         boardTouch = tutorial->onTouchMoved(point);
         if (!boardTouch) {
-            playSfx("sounds/sfx/combine_success_normal.mp3");
+            playSfx(GameConstant::COMBINE_SOUND);
             refreshMenuBar();
             goToNextTutorialStep();
         }
@@ -71,7 +71,7 @@ void TutorialScene::onTouchEnded(const eng::Touch& touch) {
     activeTouch.reset();
     const eng::Vec2 point = touch.location;
     if (boardTouch) {
-        playSfx("sounds/sfx/put_down.mp3");
+        playSfx(GameConstant::PUT_DOWN_SOUND);
         tutorial->onTouchEnded(point);
         if (tutorial->getTotalStep() == stepsAtTouchDown - 1) {
             refreshMenuBar();
@@ -87,7 +87,7 @@ void TutorialScene::onTouchEnded(const eng::Touch& touch) {
     // level-up, then a colour changer), never a break item: the item goes to one cell.
     if (!cells.empty() && tutorial->getTutorialCoin() >= price) {
         tutorial->putItemInBoard(cells.front().row, cells.front().col, item, true);
-        playSfx("sounds/sfx/combine_success_normal.mp3");
+        playSfx(GameConstant::COMBINE_SOUND);
         menuItemCloseBtnCallback(nullptr);
         tutorial->addCoin(-price);
         refreshMenuBar();
