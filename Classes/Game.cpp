@@ -144,6 +144,10 @@ int Game::languageCode() {
     return app ? app->languageCode() : LANGUAGE_ENGLISH;
 }
 
+bool Game::isJapanese() {
+    return languageCode() == LANGUAGE_JAPANESE;
+}
+
 std::string Game::getLanguage() {
     switch (languageCode()) {
     case LANGUAGE_JAPANESE:

@@ -99,6 +99,9 @@ public:
 
     /// The engine's language code (see LanguageCode).
     static int languageCode();
+    /// True when that code is LANGUAGE_JAPANESE: artwork, fonts and advertising then take their
+    /// Japanese variants.
+    static bool isJapanese();
     /// "ja", "cn" or "en": the language as the maker's service wants it.
     static std::string getLanguage();
     /// True on screens of about 16:9 or taller.

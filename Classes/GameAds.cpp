@@ -6,19 +6,11 @@
 #include "GameEngine/Ads/VESTRA.h"
 #include "GameEngine/Settings.h"
 
-namespace {
-
-bool japanese() {
-    return Game::languageCode() == LANGUAGE_JAPANESE;
-}
-
-} // namespace
-
 void Game::initServicesAndAds() {
     VESTRA::getInstance()->logIn();
 
     AdsManager& ads = *AdsManager::getInstance();
-    if (japanese()) {
+    if (isJapanese()) {
         ads.initBannerAdGeneration();
         // The bottom strip of 320 by 50 points and the 300 by 250 rectangle, both centred.
         ads.createBannerAdGeneration("0", Settings::get("ADGENERATION_BANNER_AD_ID"), SCREEN_CENTER.x, 50, 320, 50,
@@ -39,12 +31,12 @@ void Game::initServicesAndAds() {
 
 void Game::showAdsBanner() {
     AdsManager& ads = *AdsManager::getInstance();
-    ads.hideBanner(japanese() ? "1" : "IABRect");
-    ads.showBanner(japanese() ? "0" : "Banner");
+    ads.hideBanner(isJapanese() ? "1" : "IABRect");
+    ads.showBanner(isJapanese() ? "0" : "Banner");
 }
 
 void Game::showAdsIABBanner() {
     AdsManager& ads = *AdsManager::getInstance();
-    ads.hideBanner(japanese() ? "0" : "Banner");
-    ads.showBanner(japanese() ? "1" : "IABRect");
+    ads.hideBanner(isJapanese() ? "0" : "Banner");
+    ads.showBanner(isJapanese() ? "1" : "IABRect");
 }

@@ -130,7 +130,7 @@ void GameApplication::applicationWillEnterForeground() {
     NotificationManager::getInstance()->cancelAllNotifications();
 
     if (!game->getIsPurchaseOrVideoActive() && !game->isSigningIn()) {
-        if (languageCode() == eng::Language::Japanese)
+        if (Game::isJapanese())
             AdsManager::getInstance()->showImobile(Settings::get("IMOBILE_SPOT_RESUME"));
         else
             AdsManager::getInstance()->showChartboost("Static-Interstitial");

@@ -22,7 +22,7 @@ constexpr int IDLE_SLICE_SECONDS = 3600;
 } // namespace
 
 void Game::showFBPromoteDialog() {
-    if (languageCode() == LANGUAGE_JAPANESE) return;
+    if (isJapanese()) return;
     LocalizationManager& texts = *LocalizationManager::getInstance();
     const std::string message = texts.getString("MSG_FB", "");
     const std::string cancel = texts.getString("CANCEL_TEXT", "");

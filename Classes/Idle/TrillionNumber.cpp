@@ -1,6 +1,6 @@
 #include "Idle/TrillionNumber.h"
 
-#include "Engine/App/Application.h"
+#include "Game.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,12 +26,11 @@ int digitsPerLimb() {
 int TrillionNumber::myType = TrillionNumber::JAPANESE;
 
 void TrillionNumber::init() {
-    const eng::Application* app = eng::Application::instance();
-    init(app ? app->languageCode() : eng::Language::English);
+    init(Game::languageCode());
 }
 
 void TrillionNumber::init(int languageCode) {
-    myType = languageCode == eng::Language::Japanese ? JAPANESE : WESTERN;
+    myType = languageCode == LANGUAGE_JAPANESE ? JAPANESE : WESTERN;
 }
 
 int64_t TrillionNumber::base() {

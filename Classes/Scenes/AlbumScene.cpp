@@ -10,7 +10,6 @@
 #include "UI/UIHelpers.h"
 
 #include "Engine/Actions/Action.h"
-#include "Engine/App/Application.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Widgets/Layout.h"
 
@@ -87,7 +86,7 @@ bool AlbumScene::init() {
     nextBtn->addClickEventListener(call(&AlbumScene::nextBtnCallback));
     bottomBar->addChild(nextBtn);
 
-    const bool japanese = eng::Application::instance()->languageCode() == eng::Language::Japanese;
+    const bool japanese = Game::isJapanese();
     for (int c = 0; c < PAGE_COUNT; ++c) {
         auto name = eng::Label::createWithTTF(LocalizationManager::getInstance()->getString("ALIEN_NAME", {c}, ""),
                                               japanese ? "fonts/logotypejp_mp_b.ttf" : "fonts/ARLRDBD.TTF", 31);

@@ -18,7 +18,6 @@
 #include "UI/UIPlayerLevelUpNode.h"
 
 #include "Engine/Actions/Action.h"
-#include "Engine/App/Application.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Scene/Director.h"
 
@@ -42,12 +41,8 @@ constexpr int RESULTS_PER_INTERSTITIAL = 3;
 constexpr int MAX_PLAYER_LEVEL = 10;
 const eng::Color3B RESULT_GOLD{255, 190, 64};
 
-bool isJapanese() {
-    return eng::Application::instance()->languageCode() == eng::Language::Japanese;
-}
-
 std::string localMovement(const char* name) {
-    return isJapanese() ? std::string(name) + "_jp" : name;
+    return Game::isJapanese() ? std::string(name) + "_jp" : name;
 }
 
 std::string number(const char* format, int value) {
@@ -138,7 +133,7 @@ void GameScene::setupBounsNode() {
     bonusConfirmBtn->setPosition(220, -25);
     bonusPanel->addChild(bonusConfirmBtn, PANEL_ITEM_Z);
 
-    const bool japanese = isJapanese();
+    const bool japanese = Game::isJapanese();
     bonusHintLabel =
         eng::Label::createWithTTF(LocalizationManager::getInstance()->getString("IN_GAME_BONUS_SELECT_BLOCK_TXT", ""),
                                   japanese ? "fonts/logotypejp_mp_m.ttf" : "fonts/AGENCYR.TTF", japanese ? 20 : 22, {},
@@ -287,7 +282,7 @@ void GameScene::showFinalScore() {
     DataManager::getInstance()->saveData("KEY_GAME_RESULT_COUNT", game->getGameResultCount(), true);
     if (game->getGameResultCount() % RESULTS_PER_INTERSTITIAL == 0) {
         runLater(this, UIDialogNode::ANIMATION_TIME, [this] {
-            if (isJapanese())
+            if (Game::isJapanese())
                 adsManager->showImobile(Settings::get("IMOBILE_SPOT_RESULT"));
             else
                 adsManager->showChartboost("Static-Interstitial");

@@ -62,7 +62,7 @@ bool startRewardedVideo() {
     // Not saved: a run that ends during the video starts the next one with its effects.
     audio->setSfx(false, false);
     Game::getInstance()->setIsPurchaseOrVideoActive(true);
-    if (eng::Application::instance()->languageCode() == eng::Language::Japanese)
+    if (Game::isJapanese())
         ads->showVideoAdfurikun();
     else
         ads->showChartboost("Rewarded-Video");

@@ -9,7 +9,6 @@
 #include "Scenes/TutorialScene.h"
 
 #include "Engine/Actions/Action.h"
-#include "Engine/App/Application.h"
 #include "Engine/Armature/Armature.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Render/SpriteFrame.h"
@@ -33,7 +32,7 @@ std::shared_ptr<SplashScene> SplashScene::create() {
 bool SplashScene::init() {
     setName("splash");
 
-    const bool japanese = eng::Application::instance()->languageCode() == eng::Language::Japanese;
+    const bool japanese = Game::isJapanese();
     const char* const atlases[] = {
         japanese ? "ui_txt_jp" : "ui_txt_en", "ui_bg", "ui_main", "ui_ingame", "ui_encyclopedia", "ui_iap"};
     for (const char* name : atlases) {

@@ -14,7 +14,6 @@
 #include "UI/UIMenuItemNode.h"
 
 #include "Engine/Actions/Action.h"
-#include "Engine/App/Application.h"
 #include "Engine/Scene/Director.h"
 
 #include <array>
@@ -61,10 +60,6 @@ constexpr std::array<StepPage, TutorialScene::LAST_STEP + 1> STEP_PAGES = {{
     {},
     {GameConstant::POPUP_TUTORIAL06, 0.5f},
 }};
-
-bool isJapanese() {
-    return eng::Application::instance()->languageCode() == eng::Language::Japanese;
-}
 
 } // namespace
 
@@ -267,7 +262,7 @@ void TutorialScene::changeGameStatusCallback(eng::Node*) {
     switch (tutorial->getGameStatus()) {
     case GameConstant::GAME_STATUS_OUT_OF_MOVES: {
         eng::Armature* effect = effectArmature.get();
-        const std::string movement = isJapanese() ? "popup_nostep_jp" : "popup_nostep";
+        const std::string movement = Game::isJapanese() ? "popup_nostep_jp" : "popup_nostep";
         TutorialManager* manager = tutorial.get();
         effect->runAction(eng::Sequence::create(
             eng::DelayTime::create(NOTICE_DELAY),

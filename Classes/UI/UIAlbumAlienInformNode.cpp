@@ -52,7 +52,7 @@ void UIAlbumAlienInformNode::setup(PieceColor pageColor, Callback callback) {
     color = pageColor;
     selectedLevel = 1;
     const char* word = GAME_PIECE_COLOR_TXT_ARRAY[color];
-    const bool japanese = UIHelper::isJapanese();
+    const bool japanese = Game::isJapanese();
     const char* headingFont = japanese ? "fonts/logotypejp_mp_b.ttf" : "fonts/Neoterique.ttf";
     const char* textFont = japanese ? "fonts/logotypejp_mp_m.ttf" : "fonts/ARLRDBD.TTF";
 

@@ -153,7 +153,7 @@ std::string UIDialogNode::getImageName(DialogPopupType kind, bool open) {
     char name[64];
     std::snprintf(name, sizeof name, MOVEMENT_FORMATS[static_cast<size_t>(kind)], open ? "open" : "close");
     std::string result = name;
-    if (UIHelper::isJapanese() && kind != POPUP_LEVEL) result += "_jp";
+    if (Game::isJapanese() && kind != POPUP_LEVEL) result += "_jp";
     return result;
 }
 

@@ -38,10 +38,6 @@ std::shared_ptr<eng::Armature> UIHelper::playing(const std::string& armature, co
     return a;
 }
 
-bool UIHelper::isJapanese() {
-    return Game::languageCode() == LANGUAGE_JAPANESE;
-}
-
 std::string UIHelper::commaNumber(long long value) {
     if (value < 0) return "-" + Game::getNumToCommaString(static_cast<uint64_t>(-(value + 1)) + 1, 3, ",");
     return Game::getNumToCommaString(static_cast<uint64_t>(value), 3, ",");

@@ -39,8 +39,6 @@ public:
                                              eng::Color3B color = {255, 255, 255}, eng::Vec2 anchor = {0.5f, 0.5f});
     /// An armature that plays `movement` with the movement's own duration and looping.
     static std::shared_ptr<eng::Armature> playing(const std::string& armature, const std::string& movement);
-    /// True on a device whose language is Japanese: some artwork and fonts have a Japanese variant.
-    static bool isJapanese();
     /// `value` with its thousands separated by commas ("1,234,567").
     static std::string commaNumber(long long value);
 

@@ -91,7 +91,7 @@ void UIIAPNode::setup(Callback close, Callback restore, Callback buySpecial, Pac
     restoreBtn->setAnchorPoint({1, 1});
 
     LocalizationManager& texts = *LocalizationManager::getInstance();
-    const char* priceFont = UIHelper::isJapanese() ? FONT_JAPANESE : UIHelper::NUMBER_FONT;
+    const char* priceFont = Game::isJapanese() ? FONT_JAPANESE : UIHelper::NUMBER_FONT;
 
     specialBtn = makeButton("btn_iap_special.png", "btn_iap_special.png", {f.x, f.y + SPECIAL_OFFER_Y},
                             &UIIAPNode::buySpecialBtnCallback);

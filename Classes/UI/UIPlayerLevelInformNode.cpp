@@ -68,7 +68,7 @@ void UIPlayerLevelInformNode::setup(Callback close, Callback opening, Callback e
     LocalizationManager& texts = *LocalizationManager::getInstance();
     for (int i = 0; i < PLAYER_MAX_LEVEL; ++i) {
         const bool unlocked = i < level;
-        const RowStyle& style = !unlocked ? LOCKED : UIHelper::isJapanese() ? UNLOCKED_JAPANESE : UNLOCKED;
+        const RowStyle& style = !unlocked ? LOCKED : Game::isJapanese() ? UNLOCKED_JAPANESE : UNLOCKED;
 
         auto row = eng::Sprite::createWithSpriteFrameName(style.frame);
         const eng::Vec2 rowPosition{0, ROW_TOP_Y - ROW_SPACING * i};

@@ -45,7 +45,7 @@ void UIPlayerLevelUpNode::setup(int startLevel, int score) {
     levelLabel->setPosition(0, 40);
     addChild(levelLabel);
 
-    titleLabel = UIHelper::label("", UIHelper::isJapanese() ? "fonts/logotypejp_mp_m.ttf" : "fonts/AGENCYR.TTF", 22,
+    titleLabel = UIHelper::label("", Game::isJapanese() ? "fonts/logotypejp_mp_m.ttf" : "fonts/AGENCYR.TTF", 22,
                                  UIHelper::CAPTION_GREY);
     titleLabel->setPosition(0, -85);
     addChild(titleLabel);

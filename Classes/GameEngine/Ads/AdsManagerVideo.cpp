@@ -135,7 +135,7 @@ bool AdsManager::isVideoReady() {
 }
 
 void AdsManager::showVideo() {
-    if (Game::languageCode() == LANGUAGE_JAPANESE)
+    if (Game::isJapanese())
         showVideoAdfurikun();
     else
         showChartboost(REWARDED_VIDEO);

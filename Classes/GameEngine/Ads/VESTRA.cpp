@@ -97,7 +97,7 @@ void VESTRA::logIn() {
     if (_requestInFlight) return;
     _requestInFlight = true;
     CommonFunction& host = *CommonFunction::getInstance();
-    const std::string language = Game::languageCode() == LANGUAGE_JAPANESE ? "ja" : "en";
+    const std::string language = Game::isJapanese() ? "ja" : "en";
 
     eng::HttpRequest request;
     request.method = eng::HttpRequest::Method::Post;
