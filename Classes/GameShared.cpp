@@ -17,8 +17,6 @@
 namespace {
 /// The weekly prompt comes back once at least seven days have passed.
 constexpr int64_t FB_PROMPT_INTERVAL = 604799;
-/// The longest slice of offline time produced at once, so that fever and carries apply per slice.
-constexpr int IDLE_SLICE_SECONDS = 3600;
 } // namespace
 
 void Game::showFBPromoteDialog() {
@@ -42,8 +40,8 @@ void Game::showFBPromoteDialog() {
 
 void Game::calcTrillionAfterSleep() {
     if (!trillion) return;
-    for (int left = trillion->loadLocalTime(); left > 0; left -= IDLE_SLICE_SECONDS)
-        trillion->processAddScore(static_cast<float>(std::min(left, IDLE_SLICE_SECONDS)));
+    for (int left = trillion->loadLocalTime(); left > 0; left -= Trillion::CATCH_UP_SLICE)
+        trillion->processAddScore(static_cast<float>(std::min(left, Trillion::CATCH_UP_SLICE)));
     trillion->save();
 }
 

@@ -28,7 +28,8 @@ class Trillion {
 public:
     static constexpr int ITEM_COUNT = TrillionRes::ITEM_COUNT;
     static constexpr int TAP_LEVEL_COUNT = 6;
-    /// Longest slice of offline time to produce at once, in seconds.
+    /// Longest slice of offline time to produce at once, in seconds, so that fever and carries
+    /// apply per slice.
     static constexpr int CATCH_UP_SLICE = 3600;
 
     Trillion();
