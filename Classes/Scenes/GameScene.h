@@ -9,7 +9,7 @@
 
 #include "GameEngine/Ads/AdsManager.h"
 #include "Rules/Piece.h"
-#include "Scenes/AnimationManager.h"
+#include "Scenes/BoardStage.h"
 #include "Scenes/ItemDrag.h"
 
 #include "Engine/Armature/Armature.h"

@@ -7,6 +7,7 @@
 #include "GameEngine/DataManager.h"
 #include "Rules/GameConstant.h"
 #include "Rules/GameManager.h"
+#include "Scenes/AnimationManager.h"
 #include "Scenes/SceneCommerce.h"
 #include "UI/IAPNode.h"
 #include "UI/UIDialogNode.h"
