@@ -1,11 +1,11 @@
 #include "GameEngine/DataManager.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Base/TextFormat.h"
 #include "GameEngine/DataEncryptor.h"
 #include "GameEngine/Settings.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -39,15 +39,11 @@ eng::SettingsStore& DataManager::store() const {
 DataManager::Batch::Batch() : group_(eng::SettingsStore::instance()) {}
 
 std::string DataManager::floatText(float value) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-    return buffer;
+    return eng::formatText("%.7g", static_cast<double>(value));
 }
 
 std::string DataManager::doubleText(double value) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.16g", value);
-    return buffer;
+    return eng::formatText("%.16g", value);
 }
 
 void DataManager::saveEncryptData(const char* key, const std::string& text) {

@@ -2,6 +2,7 @@
 #include "Rules/GameManager.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Base/TextFormat.h"
 #include "GameEngine/StoredTime.h"
 
 #include <algorithm>
@@ -11,18 +12,6 @@
 using namespace GameConstant;
 
 namespace {
-
-std::string key(const char* format, int a) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, a);
-    return text;
-}
-
-std::string key(const char* format, int a, int b) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
 
 const char* const KEY_COIN = "KEY_COIN";
 const char* const KEY_RANK_SCORE = "KEY_RANK_SCORE";
@@ -121,15 +110,15 @@ void GameManager::saveData() {
     store.saveInt(KEY_TOTAL_STEP, totalStep);
     store.saveInt(KEY_TOTAL_STEP_PREV, totalStepPrev);
     for (int i = 0; i < ITEM_INDEX_COUNT; ++i)
-        store.saveInt(key(KEY_ITEM_USE_COUNT, i), itemUseCount[i]);
+        store.saveInt(eng::formatText(KEY_ITEM_USE_COUNT, i), itemUseCount[i]);
     store.saveText(KEY_DATA_STRING, boardDataString);
     store.saveInt(KEY_GAME_STATUS, gameStatus);
     store.saveInt(KEY_HISTORY_COUNT, static_cast<int>(historyScore.size()));
     for (size_t j = 0; j < historyScore.size(); ++j) {
         const int at = static_cast<int>(j);
-        store.saveInt(key(KEY_HISTORY_SCORE, at), historyScore[j]);
-        store.saveInt(key(KEY_HISTORY_TOTAL_STEP, at), historyTotalStep[j]);
-        store.saveText(key(KEY_HISTORY_DATA, at), historyData[j]);
+        store.saveInt(eng::formatText(KEY_HISTORY_SCORE, at), historyScore[j]);
+        store.saveInt(eng::formatText(KEY_HISTORY_TOTAL_STEP, at), historyTotalStep[j]);
+        store.saveText(eng::formatText(KEY_HISTORY_DATA, at), historyData[j]);
     }
 }
 
@@ -140,8 +129,8 @@ void GameManager::loadData() {
     for (int color = 0; color < COLOR_COUNT; ++color)
         for (int level = 0; level < MAX_ALIEN_LEVEL; ++level) {
             discoveredAlien[color][level] =
-                store.loadBool(key(KEY_DISCOVERED, color, level), discoveredAlien[color][level]);
-            newAlien[color][level] = store.loadBool(key(KEY_NEW, color, level), newAlien[color][level]);
+                store.loadBool(eng::formatText(KEY_DISCOVERED, color, level), discoveredAlien[color][level]);
+            newAlien[color][level] = store.loadBool(eng::formatText(KEY_NEW, color, level), newAlien[color][level]);
         }
     for (int color = 0; color < COLOR_COUNT; ++color) {
         discoveredAlien[color][0] = true;
@@ -158,14 +147,14 @@ void GameManager::loadData() {
     saved.totalStep = store.loadInt(KEY_TOTAL_STEP, totalStep);
     saved.totalStepPrev = store.loadInt(KEY_TOTAL_STEP_PREV, totalStepPrev);
     for (int i = 0; i < ITEM_INDEX_COUNT; ++i)
-        saved.itemUseCount[i] = store.loadInt(key(KEY_ITEM_USE_COUNT, i), itemUseCount[i]);
+        saved.itemUseCount[i] = store.loadInt(eng::formatText(KEY_ITEM_USE_COUNT, i), itemUseCount[i]);
     saved.board = store.loadText(KEY_DATA_STRING, "");
     saved.status = store.loadInt(KEY_GAME_STATUS, GAME_STATUS_OVER);
     const int count = std::clamp(store.loadInt(KEY_HISTORY_COUNT, 0), 0, MAX_HISTORY);
     for (int j = 0; j < count; ++j) {
-        saved.historyScore.push_back(store.loadInt(key(KEY_HISTORY_SCORE, j), 0));
-        saved.historyTotalStep.push_back(store.loadInt(key(KEY_HISTORY_TOTAL_STEP, j), 0));
-        saved.historyData.push_back(store.loadText(key(KEY_HISTORY_DATA, j), ""));
+        saved.historyScore.push_back(store.loadInt(eng::formatText(KEY_HISTORY_SCORE, j), 0));
+        saved.historyTotalStep.push_back(store.loadInt(eng::formatText(KEY_HISTORY_TOTAL_STEP, j), 0));
+        saved.historyData.push_back(store.loadText(eng::formatText(KEY_HISTORY_DATA, j), ""));
     }
     if (!checkSavedGame(saved)) return; // no game to resume: the reset state stands
 
@@ -192,9 +181,9 @@ void GameManager::saveAlienPieceDataIfNecessary(const PiecePtr& piece) {
     if (discoveredAlien[color][level]) return;
     const auto batch = actionBatch();
     discoveredAlien[color][level] = true;
-    store.saveBool(key(KEY_DISCOVERED, color, level), true);
+    store.saveBool(eng::formatText(KEY_DISCOVERED, color, level), true);
     newAlien[color][level] = true;
-    store.saveBool(key(KEY_NEW, color, level), true);
+    store.saveBool(eng::formatText(KEY_NEW, color, level), true);
 }
 
 bool GameManager::isDiscoveredAlien(PieceColor color, int level) const {
@@ -215,7 +204,7 @@ bool GameManager::hasNewAlien() const {
 void GameManager::setIsNewAlien(PieceColor color, int level, bool value) {
     if (!validAlien(color, level) || newAlien[color][level - 1] == value) return;
     newAlien[color][level - 1] = value;
-    store.saveBool(key(KEY_NEW, color, level - 1), value);
+    store.saveBool(eng::formatText(KEY_NEW, color, level - 1), value);
 }
 
 void GameManager::update(float dt) {

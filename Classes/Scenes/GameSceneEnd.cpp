@@ -18,10 +18,9 @@
 #include "UI/UIPlayerLevelUpNode.h"
 
 #include "Engine/Actions/Action.h"
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Scene/Director.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -43,12 +42,6 @@ const eng::Color3B RESULT_GOLD{255, 190, 64};
 
 std::string localMovement(const char* name) {
     return Game::isJapanese() ? std::string(name) + "_jp" : name;
-}
-
-std::string number(const char* format, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 std::shared_ptr<eng::Label> ttf(const std::string& text, const char* font, float size, eng::Color3B color) {
@@ -158,7 +151,7 @@ void GameScene::showBonusSelectBlockPage() {
     if (!bonusPanel) setupBounsNode();
     dimCover->setVisible(false);
     markedCount = 0;
-    remainingMarksLabel->setString(number("%d", MAX_MARKS));
+    remainingMarksLabel->setString(eng::formatText("%d", MAX_MARKS));
     bonusHintLabel->setVisible(gameManager->hasValidMove());
     bonusConfirmBtn->setEnabled(bonusHintLabel->isVisible());
     bonusConfirmBtn->setTouchEnabled(false);
@@ -186,7 +179,7 @@ void GameScene::markBlock(eng::Vec2 point) {
         blockMarks.erase(blockMarks.begin() + i);
         blockMarks.push_back(mark);
         --markedCount;
-        remainingMarksLabel->setString(number("%d", MAX_MARKS - markedCount));
+        remainingMarksLabel->setString(eng::formatText("%d", MAX_MARKS - markedCount));
         if (markedCount == 0) bonusConfirmBtn->setEnabled(bonusHintLabel->isVisible());
         return;
     }
@@ -197,7 +190,7 @@ void GameScene::markBlock(eng::Vec2 point) {
     mark->setVisible(true);
     mark->setTag(index);
     ++markedCount;
-    remainingMarksLabel->setString(number("%d", MAX_MARKS - markedCount));
+    remainingMarksLabel->setString(eng::formatText("%d", MAX_MARKS - markedCount));
     bonusConfirmBtn->setEnabled(true);
 }
 
@@ -250,7 +243,7 @@ void GameScene::showFinalScore() {
     auto coinIcon = eng::Sprite::createWithSpriteFrameName("icon_coins.png");
     coinIcon->setAnchorPoint({0, 0.5f});
     const int coins = gameManager->calculateCoin(score);
-    resultCoinLabel = ttf(number("+%d", coins), "fonts/Neoterique.ttf", 55, RESULT_GOLD);
+    resultCoinLabel = ttf(eng::formatText("+%d", coins), "fonts/Neoterique.ttf", 55, RESULT_GOLD);
     resultCoinLabel->setAnchorPoint({0, 0.5f});
     // Icon and amount form one centred row.
     const int width = static_cast<int>(coinIcon->contentSize().width + resultCoinLabel->contentSize().width + 10);

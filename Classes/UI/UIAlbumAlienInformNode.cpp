@@ -1,12 +1,12 @@
 #include "UI/UIAlbumAlienInformNode.h"
 
 #include "Engine/Actions/Action.h"
+#include "Engine/Base/TextFormat.h"
 #include "Game.h"
 #include "GameEngine/LocalizationManager.h"
 #include "Rules/GameManager.h"
 #include "UI/UIHelpers.h"
 
-#include <cstdio>
 #include <string>
 
 using namespace GameConstant;
@@ -20,20 +20,6 @@ constexpr float BUTTON_SPACING = 93;
 const eng::Vec2 NEW_ICON_OFFSET{30, 30};
 /// How far the left half starts back from where it is when it slides in.
 constexpr float LEFT_ENTER_DISTANCE = 160;
-
-/// `pattern` with one number.
-std::string withNumber(const char* pattern, int number) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, number);
-    return text;
-}
-
-/// An artwork name: `pattern` takes the level, then the colour word.
-std::string alienArtwork(const char* pattern, int level, const char* colourWord) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, level, colourWord);
-    return text;
-}
 
 } // namespace
 
@@ -102,7 +88,7 @@ void UIAlbumAlienInformNode::setup(PieceColor pageColor, Callback callback) {
             rightHalf->addChild(unknown, 2005);
             continue;
         }
-        auto alien = UIHelper::playing("char_ani", alienArtwork("lv%02d_%s_idle", l, word));
+        auto alien = UIHelper::playing("char_ani", eng::formatText("lv%02d_%s_idle", l, word));
         alien->setPosition(at);
         rightHalf->addChild(alien, 2010);
         if (gameManager->isNewAlien(color, l)) {
@@ -129,9 +115,9 @@ void UIAlbumAlienInformNode::changeLevel(int level) {
     if (!validLevel(level)) return;
     selectedLevel = level;
     marker->setPosition(btnPositions[level - 1]);
-    picture->setSpriteFrame(alienArtwork("enc_lv%02d_%s.png", level, GAME_PIECE_COLOR_TXT_ARRAY[color]));
-    levelLabel->setString(withNumber("LV. %d", level));
-    const std::string key = withNumber("ALIEN_INFORM_%d", color);
+    picture->setSpriteFrame(eng::formatText("enc_lv%02d_%s.png", level, GAME_PIECE_COLOR_TXT_ARRAY[color]));
+    levelLabel->setString(eng::formatText("LV. %d", level));
+    const std::string key = eng::formatText("ALIEN_INFORM_%d", color);
     LocalizationManager& texts = *LocalizationManager::getInstance();
     nameLabel->setString(texts.getString(key, {level - 1, 0}, ""));
     textLabel->setString(texts.getString(key, {level - 1, 1}, ""));

@@ -1,5 +1,6 @@
 #include "UI/UIMenuInGameNode.h"
 
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Game.h"
 #include "Rules/GameManager.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -34,12 +34,6 @@ void setFitted(eng::Label& label, const std::string& text, float room) {
     label.setString(text);
     const float width = label.contentSize().width;
     label.setScale(width > room ? room / width : 1);
-}
-
-std::string decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
 }
 
 } // namespace
@@ -202,7 +196,7 @@ void UIMenuInGameNode::setCoin(int value) {
 }
 
 void UIMenuInGameNode::setTotalStep(int steps) {
-    setFitted(*stepLabel, decimal(steps), STEP_ROOM);
+    setFitted(*stepLabel, eng::formatText("%d", steps), STEP_ROOM);
 }
 
 void UIMenuInGameNode::refresh() {

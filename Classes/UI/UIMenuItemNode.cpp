@@ -1,11 +1,10 @@
 #include "UI/UIMenuItemNode.h"
 
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Game.h"
 #include "Rules/GameManager.h"
 #include "UI/UIHelpers.h"
-
-#include <cstdio>
 
 using namespace GameConstant;
 
@@ -24,12 +23,6 @@ constexpr int PRICE_CELL_H = 20;
 constexpr float FIRST_SLOT_X = 55;
 constexpr float SLOT_SPACING = 85;
 constexpr float ITEM_SCALE = 0.8f;
-
-std::string decimal(const char* format, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 PiecePtr slotPiece(int slot) {
     if (slot < ITEM_TYPE_LEVEL_UP) return Piece::createItemPiece(ITEM_TYPE_DNA, static_cast<PieceColor>(slot));
@@ -79,8 +72,8 @@ void UIMenuItemNode::setup(Callback close) {
         addChild(image, FRAME_Z);
         itemImages[size_t(i)] = image;
 
-        auto price = eng::CharMapLabel::create(decimal("-%d", GAME_ITEM_COST_ARRAY[i]), PRICE_GLYPHS, PRICE_CELL_W,
-                                               PRICE_CELL_H, ',');
+        auto price = eng::CharMapLabel::create(eng::formatText("-%d", GAME_ITEM_COST_ARRAY[i]), PRICE_GLYPHS,
+                                               PRICE_CELL_W, PRICE_CELL_H, ',');
         price->setAnchorPoint({1, 0.5f});
         price->setPosition(image->position().x + 45, image->position().y - 35);
         addChild(price, LABEL_Z);
@@ -115,12 +108,12 @@ void UIMenuItemNode::setTouchEnabled(bool enabled) {
 }
 
 void UIMenuItemNode::setCoin(int coin) {
-    coinLabel->setString(decimal("%d", coin));
+    coinLabel->setString(eng::formatText("%d", coin));
 }
 
 void UIMenuItemNode::setItemRemainCount(int slot, int remaining) {
     if (slot < 0 || slot >= SLOT_COUNT || !remainLabels[size_t(slot)]) return;
-    remainLabels[size_t(slot)]->setString(decimal("%d", remaining));
+    remainLabels[size_t(slot)]->setString(eng::formatText("%d", remaining));
     itemImages[size_t(slot)]->setOpacity(remaining == 0 ? USED_UP_OPACITY : 255);
 }
 

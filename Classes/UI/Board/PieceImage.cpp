@@ -2,9 +2,9 @@
 
 #include "Engine/Actions/Action.h"
 #include "Engine/Armature/Armature.h"
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Particles/ParticleSystem.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 using namespace GameConstant;
@@ -19,12 +19,6 @@ const char* colorWord(PieceColor color) {
     return color >= PIECE_COLOR_GREEN && color <= PIECE_COLOR_BLUE ? GAME_PIECE_COLOR_TXT_ARRAY[color] : "";
 }
 
-std::string format(const char* pattern, int number, const char* word) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, number, word);
-    return text;
-}
-
 struct Artwork {
     const char* armature;
     std::string movement;
@@ -33,7 +27,7 @@ struct Artwork {
 Artwork artworkFor(const Piece& piece) {
     switch (piece.getPieceType()) {
     case PIECE_TYPE_ALIEN:
-        return {"char_ani", format("lv%02d_%s_idle", piece.getLevel(), colorWord(piece.getPieceColor()))};
+        return {"char_ani", eng::formatText("lv%02d_%s_idle", piece.getLevel(), colorWord(piece.getPieceColor()))};
     case PIECE_TYPE_ITEM:
         switch (piece.getItemType()) {
         case ITEM_TYPE_DNA:

@@ -7,11 +7,10 @@
 
 #include "Engine/Actions/Action.h"
 #include "Engine/Armature/Armature.h"
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Particles/ParticleSystem.h"
 #include "Engine/Text/Label.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -36,18 +35,6 @@ constexpr const char* COIN_ICON = "icon_coins.png";
 constexpr float COIN_ICON_SCALE = 0.7f;
 constexpr const char* STAR_PARTICLES = "particles/combine_effect.plist";
 constexpr const char* SCORE_POP_SOUND = "sounds/sfx/score_pop.mp3";
-
-std::string printed(const char* pattern, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
-std::string printed(const char* pattern, float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, pattern, static_cast<double>(value));
-    return text;
-}
 
 /// A label in the style every floating text shares, added to `parent`.
 eng::Label* addText(eng::Node& parent, const std::string& text, const char* font, float size, eng::Color4B color,
@@ -173,13 +160,13 @@ void UIBoardNode::showCombineTxt(int row, int col, int chain, int combo, int coi
     addChild(std::move(bonusGroup), TEXT_Z);
     eng::Vec2 p{0, 0};
     if (combo > 1) {
-        addText(*bonusNode, printed("%d COMBO", combo), TITLE_FONT, 32, WHITE, bottomMiddle, p);
+        addText(*bonusNode, eng::formatText("%d COMBO", combo), TITLE_FONT, 32, WHITE, bottomMiddle, p);
         p.y += ROW_GAP;
     }
     if (chain > 3) {
         addText(*bonusNode, "CHAIN", TITLE_FONT, 32, GOLD, bottomMiddle, p);
         p.y += ROW_GAP;
-        addText(*bonusNode, printed("%d", chain), TITLE_FONT, 40, GOLD, bottomMiddle, p);
+        addText(*bonusNode, eng::formatText("%d", chain), TITLE_FONT, 40, GOLD, bottomMiddle, p);
     }
 
     if (!(chain > 3 || combo > 1)) {
@@ -204,17 +191,18 @@ void UIBoardNode::showCombineTxt(int row, int col, int chain, int combo, int coi
     eng::Vec2 q{0, 0};
     if (multiplier > 1.0f) {
         addText(*detailNode, "Score", DETAIL_FONT, 32, WHITE, bottomRight, q);
-        addText(*detailNode, printed("x %.1f", multiplier), DETAIL_FONT, 35, WHITE, bottomRight, q + valueOffset);
+        addText(*detailNode, eng::formatText("x %.1f", multiplier), DETAIL_FONT, 35, WHITE, bottomRight,
+                q + valueOffset);
         q.y += ROW_GAP;
     }
     if (step > 0) {
         addText(*detailNode, "Step", DETAIL_FONT, 32, SKY_BLUE, bottomRight, q);
-        addText(*detailNode, printed("+%d", step), DETAIL_FONT, 35, SKY_BLUE, bottomRight, q + valueOffset);
+        addText(*detailNode, eng::formatText("+%d", step), DETAIL_FONT, 35, SKY_BLUE, bottomRight, q + valueOffset);
         q.y += ROW_GAP;
     }
     if (coin > 0) {
         addCoinIcon(*detailNode, bottomRight, q);
-        addText(*detailNode, printed("+%d", coin), DETAIL_FONT, 35, GOLD, bottomRight, q + valueOffset);
+        addText(*detailNode, eng::formatText("+%d", coin), DETAIL_FONT, 35, GOLD, bottomRight, q + valueOffset);
         q.y += ROW_GAP;
     }
 
@@ -232,10 +220,10 @@ void UIBoardNode::showFinalScoreTxt(int row, int col, int score, int coin, float
     runAction(eng::Sequence::create(eng::DelayTime::create(delay),
                                     eng::CallFunc::create([this] { finalScorePopCallback(); })));
 
-    addText(*finalNode, printed("+%d", score), TITLE_FONT, 32, WHITE, {0.5f, 0.5f}, {0, 0});
+    addText(*finalNode, eng::formatText("+%d", score), TITLE_FONT, 32, WHITE, {0.5f, 0.5f}, {0, 0});
     if (coin > 0) {
         addCoinIcon(*finalNode, {1, 0}, {0, 10});
-        addText(*finalNode, printed("+%d", coin), DETAIL_FONT, 35, GOLD, {1, 0}, {25, 10});
+        addText(*finalNode, eng::formatText("+%d", coin), DETAIL_FONT, 35, GOLD, {1, 0}, {25, 10});
     }
     Game::moveUpNode(finalNode, delay, TEXT_HOLD, true);
 }

@@ -1,8 +1,9 @@
 #include "Engine/Base/Log.h"
 
+#include "Engine/Base/TextFormat.h"
+
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
 
 namespace eng {
 namespace {
@@ -23,16 +24,7 @@ void logLine(const std::string& line) {
 void logf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (needed > 0) {
-        std::vector<char> buffer(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        text.assign(buffer.data(), static_cast<size_t>(needed));
-    }
+    const std::string text = formatTextV(format, args);
     va_end(args);
     logLine(text);
 }
