@@ -22,11 +22,6 @@ eng::Vec2 Game::SCREEN_GL_SIZE;
 
 namespace {
 
-std::unique_ptr<Game>& slot() {
-    static std::unique_ptr<Game> instance;
-    return instance;
-}
-
 const char* modeName(GameMode mode) {
     switch (mode) {
     case GAME_MODE_CHEAT:
@@ -46,21 +41,24 @@ const char* modeName(GameMode mode) {
 
 } // namespace
 
+Game* Game::_instance = nullptr;
+
 Game* Game::getInstance() {
-    if (!slot()) {
+    if (!_instance) {
         // Stored before init() runs, so what init() calls finds the facade and starts no second one.
-        slot().reset(new Game());
-        slot()->init();
+        _instance = new Game();
+        _instance->init();
     }
-    return slot().get();
+    return _instance;
 }
 
 void Game::destroyInstance() {
-    slot().reset();
+    delete _instance;
+    _instance = nullptr;
 }
 
 Game* Game::existingInstance() {
-    return slot().get();
+    return _instance;
 }
 
 Game::Game() {
@@ -78,7 +76,10 @@ Game::Game() {
     initialised = false;
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    // Cleared first: what the members' destructors reach finds no half-destroyed facade.
+    if (_instance == this) _instance = nullptr;
+}
 
 void Game::init() {
     if (initialised) return;

@@ -196,6 +196,9 @@ public:
 
 private:
     Game();
+
+    static Game* _instance;
+
     /// The maker's service login and the advertising set-up of the device's language.
     void initServicesAndAds();
 

@@ -11,24 +11,22 @@ using eng::AudioEngine;
 
 namespace {
 
-std::unique_ptr<AudioManager>& slot() {
-    static std::unique_ptr<AudioManager> instance;
-    return instance;
-}
-
 eng::SettingsStore& store() {
     return eng::SettingsStore::instance();
 }
 
 } // namespace
 
+AudioManager* AudioManager::_instance = nullptr;
+
 AudioManager* AudioManager::getInstance() {
-    if (!slot()) slot().reset(new AudioManager());
-    return slot().get();
+    if (!_instance) _instance = new AudioManager();
+    return _instance;
 }
 
 void AudioManager::destroyInstance() {
-    slot().reset();
+    delete _instance;
+    _instance = nullptr;
 }
 
 AudioManager::AudioManager()
@@ -91,7 +89,7 @@ void AudioManager::setSfxVolume(float value, bool save) {
 
 void AudioManager::preloadFile(const std::string& path) {
     AudioEngine::preload(path, [](bool success) {
-        if (slot()) slot()->preloadCallback(success);
+        if (_instance) _instance->preloadCallback(success);
     });
 }
 
@@ -123,7 +121,7 @@ int AudioManager::startBgm(const std::string& path, bool loop) {
     preloadFile(path);
     bgmRecord.first = AudioEngine::play2d(path, loop, bgmVolume);
     AudioEngine::setFinishCallback(bgmRecord.first, [](int id, const std::string& file) {
-        if (slot()) slot()->finishCallback(id, file);
+        if (_instance) _instance->finishCallback(id, file);
     });
     return bgmRecord.first;
 }
@@ -148,7 +146,7 @@ int AudioManager::playSfx(const std::string& path, bool loop) {
     const int id = AudioEngine::play2d(path, loop, sfxVolume);
     sfxList.emplace_back(id, path);
     AudioEngine::setFinishCallback(id, [](int finished, const std::string& file) {
-        if (slot()) slot()->finishCallback(finished, file);
+        if (_instance) _instance->finishCallback(finished, file);
     });
     return id;
 }

@@ -70,6 +70,9 @@ public:
 
 private:
     AudioManager();
+
+    static AudioManager* _instance;
+
     int startBgm(const std::string& path, bool loop);
 
     bool audio = true;

@@ -56,9 +56,11 @@ void registerNatives(const std::vector<std::string>& names) {
 
 } // namespace
 
+CommonFunction* CommonFunction::_instance = nullptr;
+
 CommonFunction* CommonFunction::getInstance() {
-    static CommonFunction* instance = new CommonFunction(); // lives for the whole run, never destroyed
-    return instance;
+    if (!_instance) _instance = new CommonFunction(); // lives for the whole run, never destroyed
+    return _instance;
 }
 
 std::string CommonFunction::getPackageName() {

@@ -125,6 +125,8 @@ public:
 private:
     CommonFunction() = default;
 
+    static CommonFunction* _instance;
+
     CommonCallback commonCallback;
     std::array<VideoCallback, VIDEO_EVENT_COUNT> adsVideoCallbacks;
 };

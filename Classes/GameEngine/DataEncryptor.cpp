@@ -253,9 +253,11 @@ int digitSum(const std::vector<int>& digits) {
 
 } // namespace
 
+DataEncryptor* DataEncryptor::_dataEncryptor = nullptr;
+
 DataEncryptor* DataEncryptor::getInstance() {
-    static DataEncryptor instance;
-    return &instance;
+    if (!_dataEncryptor) _dataEncryptor = new DataEncryptor();
+    return _dataEncryptor;
 }
 
 std::string DataEncryptor::encrypt(const std::string& text, const std::string& key) const {

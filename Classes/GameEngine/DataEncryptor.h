@@ -36,4 +36,6 @@ public:
 
 private:
     DataEncryptor() = default;
+
+    static DataEncryptor* _dataEncryptor;
 };

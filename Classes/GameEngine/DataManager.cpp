@@ -20,9 +20,11 @@ template <typename T> bool readValue(const std::string& text, T& out) {
 
 } // namespace
 
+DataManager* DataManager::_instance = nullptr;
+
 DataManager* DataManager::getInstance() {
-    static DataManager* instance = new DataManager();
-    return instance;
+    if (!_instance) _instance = new DataManager();
+    return _instance;
 }
 
 DataManager::DataManager() : saveKey_(Settings::get("SAVE_KEY")) {

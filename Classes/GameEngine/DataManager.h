@@ -58,6 +58,9 @@ public:
 
 private:
     DataManager();
+
+    static DataManager* _instance;
+
     eng::SettingsStore& store() const;
     std::string loadDecrypted(const char* key, const std::string& defaultText, bool& absent);
 

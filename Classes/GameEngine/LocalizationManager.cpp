@@ -14,11 +14,6 @@ struct LocalizationManager::Table {
 
 namespace {
 
-std::unique_ptr<LocalizationManager>& slot() {
-    static std::unique_ptr<LocalizationManager> instance;
-    return instance;
-}
-
 const char* FALLBACK_FILE = "localized_ja.json";
 
 std::string stringOr(const rapidjson::Value& value, const std::string& fallback) {
@@ -89,13 +84,16 @@ LocalizationManager::LocalizationManager() : table(std::make_unique<Table>()) {
 
 LocalizationManager::~LocalizationManager() = default;
 
+LocalizationManager* LocalizationManager::_instance = nullptr;
+
 LocalizationManager* LocalizationManager::getInstance() {
-    if (!slot()) slot().reset(new LocalizationManager());
-    return slot().get();
+    if (!_instance) _instance = new LocalizationManager();
+    return _instance;
 }
 
 void LocalizationManager::destroyInstance() {
-    slot().reset();
+    delete _instance;
+    _instance = nullptr;
 }
 
 std::string LocalizationManager::getString(const std::string& key, const std::string& defaultValue) {

@@ -35,6 +35,9 @@ public:
 
 private:
     LocalizationManager();
+
+    static LocalizationManager* _instance;
+
     struct Table;
     std::unique_ptr<Table> table;
 };

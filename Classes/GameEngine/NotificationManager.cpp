@@ -4,22 +4,18 @@
 #include "Engine/Storage/SettingsStore.h"
 #include "GameEngine/CommonFunction.h"
 
-namespace {
-std::unique_ptr<NotificationManager>& slot() {
-    static std::unique_ptr<NotificationManager> instance;
-    return instance;
-}
-} // namespace
-
 NotificationManager::NotificationManager() : notifications(eng::SettingsStore::instance().getBool("KEY_NOTIF", true)) {}
 
+NotificationManager* NotificationManager::_notificationManager = nullptr;
+
 NotificationManager* NotificationManager::getInstance() {
-    if (!slot()) slot().reset(new NotificationManager());
-    return slot().get();
+    if (!_notificationManager) _notificationManager = new NotificationManager();
+    return _notificationManager;
 }
 
 void NotificationManager::destroyInstance() {
-    slot().reset();
+    delete _notificationManager;
+    _notificationManager = nullptr;
 }
 
 void NotificationManager::grantPermission() {

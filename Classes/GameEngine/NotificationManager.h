@@ -31,5 +31,7 @@ public:
 
 private:
     NotificationManager();
+
+    static NotificationManager* _notificationManager;
     bool notifications = true;
 };
