@@ -439,6 +439,56 @@ TEST_F(GameSceneTest, WhileADragRunsASecondFingerReachesNeitherTheBoardNorTheBut
     EXPECT_TRUE(layer->getMainDialog()->isShowing()) << "the buttons work again once the drag is over";
 }
 
+// A finger already resting on a button when another starts a drag: lifted during the drag, it
+// presses nothing, and the drag ends as it would alone.
+TEST_F(GameSceneTest, AButtonHeldWhenADragStartsDoesNothingWhenItIsLiftedDuringTheDrag) {
+    struct Case {
+        const char* name;
+        eng::Button* (*button)(GameScene&);
+        bool itemBar; // the item bar is open and the drag takes an item from it
+    };
+    const Case cases[] = {
+        {"home", [](GameScene& s) { return s.getTopBar()->getHomeBtn(); }, false},
+        {"shop", [](GameScene& s) { return s.getTopBar()->getShopBtn(); }, false},
+        {"skip", [](GameScene& s) { return s.getTopBar()->getSkipStepBtn(); }, false},
+        {"undo", [](GameScene& s) { return s.getTopBar()->getUndoBtn(); }, false},
+        {"add steps", [](GameScene& s) { return s.getTopBar()->getAddStepBtn(); }, false},
+        {"items", [](GameScene& s) { return s.getTopBar()->getItemBtn(); }, false},
+        {"item bar close", [](GameScene& s) { return s.getItemBar()->getCloseBtn(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        play({SMALL_BOARD, 30, 50});
+        drag(cell(0, 4), cell(1, 4)); // a move, so that undo can be pressed
+        if (c.itemBar) openItemBar();
+        const eng::Button* button = c.button(*layer);
+        ASSERT_TRUE(button->isVisibleWithAncestors() && button->isEnabled());
+        const eng::Vec2 held =
+            button->convertToWorldSpace({button->contentSize().width / 2, button->contentSize().height / 2});
+        down(held, 2);
+        frame(1.0 / 60);
+        // A piece moved to an empty cell, or an item dropped below the board.
+        const eng::Vec2 from =
+            c.itemBar ? layer->getItemBar()->getItemPosition(ITEM_TYPE_DNA, PIECE_COLOR_RED) : cell(0, 3);
+        const eng::Vec2 to = c.itemBar ? eng::Vec2(320, 20) : cell(1, 3);
+        down(from, 1);
+        slide(from, to, 1);
+        up(held, 2);
+        frame(1.0 / 60);
+        EXPECT_FALSE(layer->getMainDialog()->isShowing()) << "no popup opens in the middle of the drag";
+        up(to, 1);
+        run(0.6);
+        EXPECT_FALSE(layer->getMainDialog()->isShowing());
+        EXPECT_FALSE(layer->getShopPanel()->isVisible());
+        const bool itemBarShown =
+            layer->getItemBar()->isVisible() && layer->getItemBar()->position().y < Game::SCREEN_SIZE.y;
+        EXPECT_EQ(itemBarShown, c.itemBar) << "the bars stay as they were";
+        EXPECT_EQ(layer->getTopBar()->isVisible(), !c.itemBar);
+        EXPECT_EQ(manager->getTotalStep(), c.itemBar ? 29 : 28) << "only the drag's own step is spent";
+        EXPECT_EQ(manager->getCoin(), 50);
+    }
+}
+
 TEST_F(GameSceneTest, ACancelledTouchOrTheBackgroundPutsThePieceBackAndDropsTheItemAtNoCost) {
     play({SMALL_BOARD, 30, 20});
     const std::string before = board();
