@@ -109,6 +109,8 @@ void BoardStage::playExitAnimation(eng::Widget& topBar, std::function<void()> wh
 }
 
 void BoardStage::playMoveMenuAnimation(eng::Widget& bar, bool show, float delay, std::function<void()> arrived) {
+    // A new slide replaces one under way, which would otherwise still show the bar or move it.
+    bar.stopAllActions();
     bar.setTouchEnabled(false);
     if (!show) {
         bar.setPosition(barShown);

@@ -56,8 +56,8 @@ public:
     /// `whenGone` runs (the next scene).
     void playExitAnimation(eng::Widget& topBar, std::function<void()> whenGone);
     /// Slides a bar (a widget whose touch switch blocks its own buttons) out (`show` false) or in
-    /// after `delay` s; its touch is off during the slide and on again once it has come in, when
-    /// `arrived` runs.
+    /// after `delay` s, in place of any slide it was making; its touch is off during the slide
+    /// and on again once it has come in, when `arrived` runs.
     void playMoveMenuAnimation(eng::Widget& bar, bool show, float delay, std::function<void()> arrived = {});
 
 private:

@@ -190,6 +190,8 @@ private:
     std::shared_ptr<eng::Label> rankingLabel;
     bool boardTouch = false;
     bool rewarded = false;
+    /// The item bar is in place or coming in, from the item button until it is closed.
+    bool itemBarOpen = false;
     std::unique_ptr<ItemDrag> itemDrag;
     /// The finger that the running board drag or item drag follows; other fingers are ignored.
     std::optional<int> activeTouch;

@@ -681,16 +681,24 @@ TEST_F(GameSceneTest, WithAValidMoveLeftTheBonusMayBeConfirmedWithoutMarksForThi
     EXPECT_EQ(layer->getTopBar()->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415));
 }
 
-TEST_F(GameSceneTest, RunningOutOfStepsWithTheItemBarOpenBringsTheTopBarBack) {
-    play({SMALL_BOARD, 1, 0, 0, 2});
-    openItemBar();
-    ASSERT_TRUE(layer->getItemBar()->isVisible());
-    drag(cell(0, 3), cell(0, 2));
-    ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
-    run(0.6);
-    EXPECT_FALSE(layer->getItemBar()->isVisible());
-    EXPECT_TRUE(layer->getTopBar()->isVisible());
-    EXPECT_EQ(layer->getTopBar()->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415));
+TEST_F(GameSceneTest, RunningOutOfStepsWithTheItemBarOpenOrComingInBringsTheTopBarBack) {
+    // The last step is spent this long after the item button: the bar is waiting for the top bar
+    // to leave, sliding in, or in place.
+    for (const double opened : {0.0, 0.3, 0.6}) {
+        SCOPED_TRACE(opened);
+        play({SMALL_BOARD, 1, 0, 0, 2});
+        press(layer->getTopBar()->getItemBtn());
+        run(opened);
+        drag(cell(0, 3), cell(0, 2));
+        ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+        run(0.6);
+        EXPECT_FALSE(layer->getItemBar()->isVisible());
+        EXPECT_TRUE(layer->getTopBar()->isVisible());
+        EXPECT_EQ(layer->getTopBar()->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415));
+        runUntilOver();
+        run(0.6);
+        EXPECT_FALSE(layer->getItemBar()->isVisible()) << "nor does it come back over the result";
+    }
 }
 
 TEST_F(GameSceneTest, TheResultShowsTheCoinsDoublesThemOnceByVideoAndLeadsToTheLevelPopup) {
