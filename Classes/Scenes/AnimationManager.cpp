@@ -46,7 +46,8 @@ void AnimationManager::moveWithEaseIn(eng::Node* node, eng::Vec2 from, eng::Vec2
 BoardStage::BoardStage(eng::Node* layer, eng::Node* touchCover, Board board)
     : layer(layer), touchCover(touchCover), board(std::move(board)) {}
 
-void BoardStage::playStartAnimation(eng::Widget& topBar, std::function<void()> boardShown) {
+void BoardStage::playStartAnimation(eng::Widget& topBar, std::function<void()> boardShown,
+                                    std::function<void()> finished) {
     touchCover->setVisible(true);
     board.setVisible(false);
 
@@ -81,9 +82,10 @@ void BoardStage::playStartAnimation(eng::Widget& topBar, std::function<void()> b
             if (boardShown) boardShown();
             shown.showPiecesScale();
         }),
-        eng::DelayTime::create(TOUCH_RETURN_DELAY), eng::CallFunc::create([bar, cover] {
+        eng::DelayTime::create(TOUCH_RETURN_DELAY), eng::CallFunc::create([bar, cover, finished = std::move(finished)] {
             if (auto b = std::dynamic_pointer_cast<eng::Widget>(bar.lock())) b->setTouchEnabled(true);
             if (auto c = cover.lock()) c->setVisible(false);
+            if (finished) finished();
         })));
 }
 

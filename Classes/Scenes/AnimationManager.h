@@ -50,8 +50,10 @@ public:
     eng::Vec2 getBarHiddenPosition() const { return barHidden; }
 
     /// The grid drops in row by row, the top bar follows, the board shows at 4.4 s (then
-    /// `boardShown` runs, then the pieces scale in) and the touch cover lifts at 5.4 s.
-    void playStartAnimation(eng::Widget& topBar, std::function<void()> boardShown = {});
+    /// `boardShown` runs, then the pieces scale in) and the touch cover lifts at 5.4 s, when
+    /// `finished` runs.
+    void playStartAnimation(eng::Widget& topBar, std::function<void()> boardShown = {},
+                            std::function<void()> finished = {});
     /// The board hides, a copy of the grid falls away and the top bar leaves; after 1 s
     /// `whenGone` runs (the next scene).
     void playExitAnimation(eng::Widget& topBar, std::function<void()> whenGone);

@@ -893,6 +893,41 @@ TEST_F(GameSceneTest, AGameResumedDuringItsFinalScoringTakesNoTouchUntilTheResul
     EXPECT_FALSE(layer->getDimCover()->isVisible());
 }
 
+// Resumed from the title where its steps ran out, or during its final scoring, a game waits for
+// its board to drop in: the notice and the offer, or the scoring and the result, come over a
+// board that shows, under a top bar in its place, and take the first touch.
+TEST_F(GameSceneTest, AGameResumedAtItsEndWaitsForTheDropInAndThenTakesTouchesAtOnce) {
+    for (const GameStatus status : {GAME_STATUS_OUT_OF_MOVES, GAME_STATUS_ENDING}) {
+        SCOPED_TRACE(status);
+        saveGame({SMALL_BOARD, 0, 0, 100, 1, status});
+        start(true, true);
+        const double t0 = clock->monotonicSeconds();
+        UIDialogNode* notice = layer->getNoticeDialog();
+        run(5.3);
+        EXPECT_EQ(manager->getGameStatus(), status);
+        EXPECT_EQ(manager->getScore(), 100) << "nothing is scored before the board shows";
+        EXPECT_EQ(layer->getEffectArmature()->getAnimation()->currentMovementID(), "");
+        EXPECT_FALSE(notice->isShowing());
+
+        while (!notice->isShowing() && clock->monotonicSeconds() - t0 < 30)
+            frame(1.0 / 60);
+        ASSERT_TRUE(notice->isShowing());
+        if (status == GAME_STATUS_OUT_OF_MOVES) {
+            EXPECT_EQ(notice->getPopupType(), POPUP_VIDEO_STEP);
+            EXPECT_NEAR(clock->monotonicSeconds() - t0, 5.4 + 2.8, 0.05) << "the no-step notice runs on the board";
+        } else {
+            EXPECT_EQ(notice->getPopupType(), POPUP_RESULT);
+            EXPECT_GT(manager->getScore(), 100);
+        }
+        EXPECT_EQ(layer->getTopBar()->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415))
+            << "the top bar stands where it always does";
+        EXPECT_FALSE(layer->getTouchCover()->isVisible());
+        run(0.45);
+        press(notice->getCloseBtn());
+        EXPECT_FALSE(notice->isShowing()) << "the popup takes the first touch";
+    }
+}
+
 TEST_F(GameSceneTest, TheDueReviewPromptComesBeforeTheTitleOrTheNewGameWhateverTheAnswer) {
     struct Case {
         const char* name;
