@@ -90,7 +90,14 @@ public:
     int calculateFinalCoin(int level) const;
 
     // Steps, history, status, bonus, end of game ---------------------------------------------
+    /// Resumes the saved game (true: resumeBoard(), then resumeStatus()) or deals a new one.
     void startGame(bool resume);
+    /// Puts the saved game on the board without acting on its status yet, so that a scene can
+    /// hold that back until its board has come in.
+    void resumeBoard();
+    /// What the resumed game's status calls for: the final scoring starts again, a game without
+    /// a step or a move runs out of them, otherwise the status callback shows the game as it is.
+    void resumeStatus();
     void resetBoard();
     void reduceTotalStepByOne(bool combined) override;
     void skipStepByOne() { reduceTotalStepByOne(false); }

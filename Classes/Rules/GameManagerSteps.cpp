@@ -213,22 +213,30 @@ void GameManager::resetBoard() {
     if (boardView) boardView->reset();
 }
 
+void GameManager::resumeBoard() {
+    cancelFinalScoring();
+    boardManager->loadData(boardDataString);
+    redrawBoardView();
+}
+
+void GameManager::resumeStatus() {
+    if (gameStatus == GAME_STATUS_ENDING) {
+        endGame();
+        return;
+    }
+    if (gameStatus == GAME_STATUS_PLAYING && (!hasValidMove() || totalStep < 1)) {
+        const auto batch = actionBatch();
+        bonusCount += 1;
+        setGameStatus(GAME_STATUS_OUT_OF_MOVES);
+        return;
+    }
+    if (statusChangedCallback) statusChangedCallback();
+}
+
 void GameManager::startGame(bool resume) {
     if (resume) {
-        cancelFinalScoring();
-        boardManager->loadData(boardDataString);
-        redrawBoardView();
-        if (gameStatus == GAME_STATUS_ENDING) {
-            endGame();
-            return;
-        }
-        if (gameStatus == GAME_STATUS_PLAYING && (!hasValidMove() || totalStep < 1)) {
-            const auto batch = actionBatch();
-            bonusCount += 1;
-            setGameStatus(GAME_STATUS_OUT_OF_MOVES);
-            return;
-        }
-        if (statusChangedCallback) statusChangedCallback();
+        resumeBoard();
+        resumeStatus();
         return;
     }
     const auto batch = actionBatch();

@@ -21,7 +21,8 @@ constexpr float EXIT_HAND_OFF = 1.0f;
 BoardStage::BoardStage(eng::Node* layer, eng::Node* touchCover, Board board)
     : layer(layer), touchCover(touchCover), board(std::move(board)) {}
 
-void BoardStage::playStartAnimation(eng::Widget& topBar, std::function<void()> boardShown) {
+void BoardStage::playStartAnimation(eng::Widget& topBar, std::function<void()> boardShown,
+                                    std::function<void()> finished) {
     touchCover->setVisible(true);
     board.setVisible(false);
 
@@ -56,9 +57,10 @@ void BoardStage::playStartAnimation(eng::Widget& topBar, std::function<void()> b
             if (boardShown) boardShown();
             shown.showPiecesScale();
         }),
-        eng::DelayTime::create(TOUCH_RETURN_DELAY), eng::CallFunc::create([bar, cover] {
+        eng::DelayTime::create(TOUCH_RETURN_DELAY), eng::CallFunc::create([bar, cover, finished = std::move(finished)] {
             if (auto b = std::dynamic_pointer_cast<eng::Widget>(bar.lock())) b->setTouchEnabled(true);
             if (auto c = cover.lock()) c->setVisible(false);
+            if (finished) finished();
         })));
 }
 
@@ -84,6 +86,8 @@ void BoardStage::playExitAnimation(eng::Widget& topBar, std::function<void()> wh
 }
 
 void BoardStage::playMoveMenuAnimation(eng::Widget& bar, bool show, float delay, std::function<void()> arrived) {
+    // A new slide replaces one under way, which would otherwise still show the bar or move it.
+    bar.stopAllActions();
     bar.setTouchEnabled(false);
     if (!show) {
         bar.setPosition(barShown);

@@ -37,14 +37,16 @@ public:
     eng::Vec2 getBarHiddenPosition() const { return barHidden; }
 
     /// The grid drops in row by row, the top bar follows, the board shows at 4.4 s (then
-    /// `boardShown` runs, then the pieces scale in) and the touch cover lifts at 5.4 s.
-    void playStartAnimation(eng::Widget& topBar, std::function<void()> boardShown = {});
+    /// `boardShown` runs, then the pieces scale in) and the touch cover lifts at 5.4 s, when
+    /// `finished` runs.
+    void playStartAnimation(eng::Widget& topBar, std::function<void()> boardShown = {},
+                            std::function<void()> finished = {});
     /// The board hides, a copy of the grid falls away and the top bar leaves; after 1 s
     /// `whenGone` runs (the next scene).
     void playExitAnimation(eng::Widget& topBar, std::function<void()> whenGone);
     /// Slides a bar (a widget whose touch switch blocks its own buttons) out (`show` false) or in
-    /// after `delay` s; its touch is off during the slide and on again once it has come in, when
-    /// `arrived` runs.
+    /// after `delay` s, in place of any slide it was making; its touch is off during the slide
+    /// and on again once it has come in, when `arrived` runs.
     void playMoveMenuAnimation(eng::Widget& bar, bool show, float delay, std::function<void()> arrived = {});
 
 private:

@@ -143,7 +143,14 @@ void GameScene::setup(bool continueSaved, bool dropIn) {
     };
     gameManager->addBoardToNode(this, boardCenter, call(&GameScene::changeGameStatusCallback),
                                 call(&GameScene::stepPopupNoticeCallback));
-    gameManager->startGame(continueSaved);
+    // A resumed game shows what its status calls for (the no-step notice and the offer, or the
+    // final scoring and the result) once its board has dropped in, where it can be seen and
+    // touched.
+    statusHeld = continueSaved && dropIn;
+    if (statusHeld)
+        gameManager->resumeBoard();
+    else
+        gameManager->startGame(continueSaved);
     topBar->refresh();
     topBar->setScore(gameManager->getScore());
 
@@ -165,7 +172,11 @@ void GameScene::setup(bool continueSaved, bool dropIn) {
 }
 
 void GameScene::playStartAnimation() {
-    stage->playStartAnimation(*topBar);
+    stage->playStartAnimation(*topBar, {}, [this] {
+        if (!statusHeld) return;
+        statusHeld = false;
+        gameManager->resumeStatus();
+    });
 }
 
 void GameScene::playExitAnimation() {

@@ -50,7 +50,7 @@ public:
     void setup(bool continueSaved, bool dropIn);
 
     /// The grid drops in cell by cell and the top bar follows; the board shows at 4.4 s and the
-    /// scene takes touches from 5.4 s.
+    /// scene takes touches from 5.4 s, when a resumed game's status takes effect.
     void playStartAnimation();
     /// The board and the top bar leave; 1 s later the title replaces this scene.
     void playExitAnimation();
@@ -190,6 +190,10 @@ private:
     std::shared_ptr<eng::Label> rankingLabel;
     bool boardTouch = false;
     bool rewarded = false;
+    /// The item bar is in place or coming in, from the item button until it is closed.
+    bool itemBarOpen = false;
+    /// The resumed game's status waits for the end of the drop-in.
+    bool statusHeld = false;
     std::unique_ptr<ItemDrag> itemDrag;
     /// The finger that the running board drag or item drag follows; other fingers are ignored.
     std::optional<int> activeTouch;

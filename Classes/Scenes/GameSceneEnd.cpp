@@ -81,7 +81,8 @@ void GameScene::showStepNotice() {
 
 void GameScene::showBounsStep() {
     dimCover->setVisible(true);
-    if (itemBar->position() == stage->getBarShownPosition()) menuItemCloseBtnCallback(nullptr);
+    // A bar still on its way in leaves as a bar in place does.
+    if (itemBarOpen) menuItemCloseBtnCallback(nullptr);
     eng::Armature* effect = effectArmature.get();
     const std::string movement = localMovement("popup_nostep");
     effect->runAction(

@@ -60,12 +60,14 @@ void GameScene::itemMenuBtnCallback(eng::Node*) {
     itemBar->refresh();
     playMoveMenuAnimation(topBar.get(), false, 0);
     playMoveMenuAnimation(itemBar.get(), true, BoardStage::BAR_SLIDE_TIME);
+    itemBarOpen = true;
 }
 
 void GameScene::menuItemCloseBtnCallback(eng::Node* sender) {
     if (sender) playButtonSound();
     playMoveMenuAnimation(topBar.get(), true, BoardStage::BAR_SLIDE_TIME);
     playMoveMenuAnimation(itemBar.get(), false, 0);
+    itemBarOpen = false;
 }
 
 void GameScene::shopBtnCallback(eng::Node* sender) {

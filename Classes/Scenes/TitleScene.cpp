@@ -271,6 +271,7 @@ void TitleScene::playButtonSound() {
 }
 
 void TitleScene::playBtnCallback(eng::Node*) {
+    if (!menuTakesPresses()) return;
     playButtonSound();
     if (gameManager->hasSavedRecord())
         mainDialog->show(GameConstant::POPUP_CONFIRM_CONTINUE);
@@ -314,6 +315,7 @@ void TitleScene::dialogCloseBtnCallback(eng::Node*) {
 
 void TitleScene::showLoadingPageAndStartGame(bool continueSaved) {
     continueSavedGame = continueSaved;
+    loadingGame = true;
     auto spinner = eng::Sprite::createWithSpriteFrameName("icon_loading.png");
     spinner->setPosition(0, -20);
     spinner->runAction(eng::RepeatForever::create(eng::RotateBy::create(SPINNER_HALF_TURN, 180)));
@@ -337,22 +339,26 @@ void TitleScene::showLoadingPageAndStartGame(bool continueSaved) {
 }
 
 void TitleScene::helpBtnCallback(eng::Node*) {
+    if (!menuTakesPresses()) return;
     playButtonSound();
     mainDialog->show(GameConstant::POPUP_CONFIRM_TUTORIAL);
 }
 
 void TitleScene::albumBtnCallback(eng::Node*) {
+    if (!menuTakesPresses()) return;
     playButtonSound();
     playMoveTitleMenuAnimation(false);
     runLater(SLIDE_BLOCK, [] { eng::Director::instance().replaceScene(AlbumScene::scene()); });
 }
 
 void TitleScene::leaderboardBtnCallback(eng::Node*) {
+    if (!menuTakesPresses()) return;
     playButtonSound();
     game->showLeaderboard("qorvane_highest_score", true);
 }
 
 void TitleScene::soundBtnCallback(eng::Node*) {
+    if (!menuTakesPresses()) return;
     AudioManager* audio = AudioManager::getInstance();
     if (!audio->getAudio()) {
         soundOnBtn->setVisible(true);

@@ -110,11 +110,12 @@ private:
     void replayStory(const std::function<std::shared_ptr<eng::Scene>()>& story);
     void runLater(float delay, std::function<void()> callback);
     void playButtonSound();
-    /// The panel that has taken the menu's place, one at a time. A finger that was already on
-    /// the menu when another opened a panel lifts on a menu that has left, and opens nothing.
+    /// The panel that has taken the menu's place, one at a time.
     enum class Panel { None, Shop, LevelPage };
-    /// True when a panel may open: none is open and the menu has not left the screen.
-    bool canOpenPanel() const { return openPanel == Panel::None && !menuLeaving; }
+    /// True when a menu button may act: no panel is open, the menu has not left the screen and
+    /// no game is loading. A finger that was already on the menu when another started one of
+    /// these lifts on a menu that has gone, and does nothing.
+    bool menuTakesPresses() const { return openPanel == Panel::None && !menuLeaving && !loadingGame; }
 
     AdsManager* adsManager = nullptr;
     Game* game = nullptr;
@@ -148,4 +149,6 @@ private:
     Panel openPanel = Panel::None;
     /// The menu's last slide took it off the screen.
     bool menuLeaving = false;
+    /// The loading page has opened: the game scene follows.
+    bool loadingGame = false;
 };

@@ -69,6 +69,8 @@ void TitleScene::refreshFreeCoinWait() {
 }
 
 void TitleScene::freeCoinBtnCallback(eng::Node*) {
+    // The character leaves with the menu.
+    if (!menuTakesPresses()) return;
     if (!freeCoinPage) {
         freeCoinPage = eng::Node::create();
         freeCoinPage->setPosition(0, -70);
@@ -142,7 +144,7 @@ void TitleScene::onAdsVideoFailed() {
 }
 
 void TitleScene::shopBtnCallback(eng::Node*) {
-    if (!canOpenPanel()) return;
+    if (!menuTakesPresses()) return;
     openPanel = Panel::Shop;
     playButtonSound();
     playMoveTitleMenuAnimation(false);
@@ -184,7 +186,7 @@ void TitleScene::buyIAPDoneBtnCallback(eng::Node*) {
 }
 
 void TitleScene::openPlayerLevelBtnCallback(eng::Node*) {
-    if (!canOpenPanel()) return;
+    if (!menuTakesPresses()) return;
     openPanel = Panel::LevelPage;
     playButtonSound();
     playMoveTitleMenuAnimation(false);

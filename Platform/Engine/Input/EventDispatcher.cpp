@@ -96,9 +96,17 @@ void EventDispatcher::touchCancelled(int id, Vec2 point) {
 }
 
 void EventDispatcher::cancelAllTouches() {
+    cancelTouches(std::nullopt);
+}
+
+void EventDispatcher::cancelOtherTouches(int id) {
+    cancelTouches(id);
+}
+
+void EventDispatcher::cancelTouches(std::optional<int> kept) {
     std::vector<std::pair<int, Vec2>> down;
     for (const auto& [id, active] : touches_)
-        down.emplace_back(id, active.touch.location);
+        if (id != kept) down.emplace_back(id, active.touch.location);
     for (const auto& [id, point] : down)
         touchCancelled(id, point);
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -93,6 +94,9 @@ public:
     void touchCancelled(int id, Vec2 point);
     /// Cancels every touch that is down.
     void cancelAllTouches();
+    /// Cancels every touch that is down but `id`: their claimers hear onTouchCancelled and their
+    /// later events reach no one. A handler may call it while `id` is being offered.
+    void cancelOtherTouches(int id);
     void keyPressed(int key);
     void keyReleased(int key);
     /// Touches down now.
@@ -112,6 +116,8 @@ private:
     };
     enum class Phase { Moved, Ended, Cancelled };
     void follow(int id, Vec2 point, Phase phase);
+    /// Cancels every touch that is down but `kept`.
+    void cancelTouches(std::optional<int> kept);
     std::map<int, Active> touches_;
 };
 

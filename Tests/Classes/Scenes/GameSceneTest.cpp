@@ -439,6 +439,56 @@ TEST_F(GameSceneTest, WhileADragRunsASecondFingerReachesNeitherTheBoardNorTheBut
     EXPECT_TRUE(layer->getMainDialog()->isShowing()) << "the buttons work again once the drag is over";
 }
 
+// A finger already resting on a button when another starts a drag: lifted during the drag, it
+// presses nothing, and the drag ends as it would alone.
+TEST_F(GameSceneTest, AButtonHeldWhenADragStartsDoesNothingWhenItIsLiftedDuringTheDrag) {
+    struct Case {
+        const char* name;
+        eng::Button* (*button)(GameScene&);
+        bool itemBar; // the item bar is open and the drag takes an item from it
+    };
+    const Case cases[] = {
+        {"home", [](GameScene& s) { return s.getTopBar()->getHomeBtn(); }, false},
+        {"shop", [](GameScene& s) { return s.getTopBar()->getShopBtn(); }, false},
+        {"skip", [](GameScene& s) { return s.getTopBar()->getSkipStepBtn(); }, false},
+        {"undo", [](GameScene& s) { return s.getTopBar()->getUndoBtn(); }, false},
+        {"add steps", [](GameScene& s) { return s.getTopBar()->getAddStepBtn(); }, false},
+        {"items", [](GameScene& s) { return s.getTopBar()->getItemBtn(); }, false},
+        {"item bar close", [](GameScene& s) { return s.getItemBar()->getCloseBtn(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        play({SMALL_BOARD, 30, 50});
+        drag(cell(0, 4), cell(1, 4)); // a move, so that undo can be pressed
+        if (c.itemBar) openItemBar();
+        const eng::Button* button = c.button(*layer);
+        ASSERT_TRUE(button->isVisibleWithAncestors() && button->isEnabled());
+        const eng::Vec2 held =
+            button->convertToWorldSpace({button->contentSize().width / 2, button->contentSize().height / 2});
+        down(held, 2);
+        frame(1.0 / 60);
+        // A piece moved to an empty cell, or an item dropped below the board.
+        const eng::Vec2 from =
+            c.itemBar ? layer->getItemBar()->getItemPosition(ITEM_TYPE_DNA, PIECE_COLOR_RED) : cell(0, 3);
+        const eng::Vec2 to = c.itemBar ? eng::Vec2(320, 20) : cell(1, 3);
+        down(from, 1);
+        slide(from, to, 1);
+        up(held, 2);
+        frame(1.0 / 60);
+        EXPECT_FALSE(layer->getMainDialog()->isShowing()) << "no popup opens in the middle of the drag";
+        up(to, 1);
+        run(0.6);
+        EXPECT_FALSE(layer->getMainDialog()->isShowing());
+        EXPECT_FALSE(layer->getShopPanel()->isVisible());
+        const bool itemBarShown =
+            layer->getItemBar()->isVisible() && layer->getItemBar()->position().y < Game::SCREEN_SIZE.y;
+        EXPECT_EQ(itemBarShown, c.itemBar) << "the bars stay as they were";
+        EXPECT_EQ(layer->getTopBar()->isVisible(), !c.itemBar);
+        EXPECT_EQ(manager->getTotalStep(), c.itemBar ? 29 : 28) << "only the drag's own step is spent";
+        EXPECT_EQ(manager->getCoin(), 50);
+    }
+}
+
 TEST_F(GameSceneTest, ACancelledTouchOrTheBackgroundPutsThePieceBackAndDropsTheItemAtNoCost) {
     play({SMALL_BOARD, 30, 20});
     const std::string before = board();
@@ -631,16 +681,24 @@ TEST_F(GameSceneTest, WithAValidMoveLeftTheBonusMayBeConfirmedWithoutMarksForThi
     EXPECT_EQ(layer->getTopBar()->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415));
 }
 
-TEST_F(GameSceneTest, RunningOutOfStepsWithTheItemBarOpenBringsTheTopBarBack) {
-    play({SMALL_BOARD, 1, 0, 0, 2});
-    openItemBar();
-    ASSERT_TRUE(layer->getItemBar()->isVisible());
-    drag(cell(0, 3), cell(0, 2));
-    ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
-    run(0.6);
-    EXPECT_FALSE(layer->getItemBar()->isVisible());
-    EXPECT_TRUE(layer->getTopBar()->isVisible());
-    EXPECT_EQ(layer->getTopBar()->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415));
+TEST_F(GameSceneTest, RunningOutOfStepsWithTheItemBarOpenOrComingInBringsTheTopBarBack) {
+    // The last step is spent this long after the item button: the bar is waiting for the top bar
+    // to leave, sliding in, or in place.
+    for (const double opened : {0.0, 0.3, 0.6}) {
+        SCOPED_TRACE(opened);
+        play({SMALL_BOARD, 1, 0, 0, 2});
+        press(layer->getTopBar()->getItemBtn());
+        run(opened);
+        drag(cell(0, 3), cell(0, 2));
+        ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+        run(0.6);
+        EXPECT_FALSE(layer->getItemBar()->isVisible());
+        EXPECT_TRUE(layer->getTopBar()->isVisible());
+        EXPECT_EQ(layer->getTopBar()->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415));
+        runUntilOver();
+        run(0.6);
+        EXPECT_FALSE(layer->getItemBar()->isVisible()) << "nor does it come back over the result";
+    }
 }
 
 TEST_F(GameSceneTest, TheResultShowsTheCoinsDoublesThemOnceByVideoAndLeadsToTheLevelPopup) {
@@ -833,6 +891,41 @@ TEST_F(GameSceneTest, AGameResumedDuringItsFinalScoringTakesNoTouchUntilTheResul
     frame(1.0 / 60);
     EXPECT_TRUE(layer->getNoticeDialog()->isShowing());
     EXPECT_FALSE(layer->getDimCover()->isVisible());
+}
+
+// Resumed from the title where its steps ran out, or during its final scoring, a game waits for
+// its board to drop in: the notice and the offer, or the scoring and the result, come over a
+// board that shows, under a top bar in its place, and take the first touch.
+TEST_F(GameSceneTest, AGameResumedAtItsEndWaitsForTheDropInAndThenTakesTouchesAtOnce) {
+    for (const GameStatus status : {GAME_STATUS_OUT_OF_MOVES, GAME_STATUS_ENDING}) {
+        SCOPED_TRACE(status);
+        saveGame({SMALL_BOARD, 0, 0, 100, 1, status});
+        start(true, true);
+        const double t0 = clock->monotonicSeconds();
+        UIDialogNode* notice = layer->getNoticeDialog();
+        run(5.3);
+        EXPECT_EQ(manager->getGameStatus(), status);
+        EXPECT_EQ(manager->getScore(), 100) << "nothing is scored before the board shows";
+        EXPECT_EQ(layer->getEffectArmature()->getAnimation()->currentMovementID(), "");
+        EXPECT_FALSE(notice->isShowing());
+
+        while (!notice->isShowing() && clock->monotonicSeconds() - t0 < 30)
+            frame(1.0 / 60);
+        ASSERT_TRUE(notice->isShowing());
+        if (status == GAME_STATUS_OUT_OF_MOVES) {
+            EXPECT_EQ(notice->getPopupType(), POPUP_VIDEO_STEP);
+            EXPECT_NEAR(clock->monotonicSeconds() - t0, 5.4 + 2.8, 0.05) << "the no-step notice runs on the board";
+        } else {
+            EXPECT_EQ(notice->getPopupType(), POPUP_RESULT);
+            EXPECT_GT(manager->getScore(), 100);
+        }
+        EXPECT_EQ(layer->getTopBar()->position(), Game::SCREEN_CENTER + eng::Vec2(0, 415))
+            << "the top bar stands where it always does";
+        EXPECT_FALSE(layer->getTouchCover()->isVisible());
+        run(0.45);
+        press(notice->getCloseBtn());
+        EXPECT_FALSE(notice->isShowing()) << "the popup takes the first touch";
+    }
 }
 
 TEST_F(GameSceneTest, TheDueReviewPromptComesBeforeTheTitleOrTheNewGameWhateverTheAnswer) {

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <set>
 #include <vector>
 
 namespace {
@@ -662,6 +663,56 @@ TEST_F(Title, AFingerLeftOnTheMenuNeverPartsTheMenuFromThePanels) {
     settled("shop");
     tap(*shop->getHomeBtn());
     settled("menu");
+}
+
+// A finger resting on one menu button lifts after another has opened a panel, started the
+// loading page or sent the menu away: it acts on nothing, and only the first press goes on.
+TEST_F(Title, AMenuButtonLiftedWhileAPanelIsOpenTheMenuLeavesOrTheGameLoadsDoesNothing) {
+    struct Case {
+        const char* held;
+        const char* pressed;
+        const char* sceneAfter; // the running scene 9 s after the press
+        const char* seen;       // what opened meanwhile: "shop", "page" or "loading"
+    };
+    const Case cases[] = {
+        {"play", "shop", "title", "shop"},    {"help", "shop", "title", "shop"},
+        {"album", "shop", "title", "shop"},   {"play", "level_bar", "title", "page"},
+        {"shop", "play", "game", "loading"},  {"level_bar", "play", "game", "loading"},
+        {"album", "play", "game", "loading"}, {"help", "play", "game", "loading"},
+        {"shop", "album", "album", ""},       {"play", "album", "album", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held) + " held, " + c.pressed + " pressed");
+        TitleScene* title = restedTitle();
+        const auto centre = [&](const char* name) {
+            eng::Node* node = find(*title, name);
+            if (auto* bar = dynamic_cast<PlayerLevelBarImage*>(node)) node = bar->getPressButton();
+            const eng::Size size = node->contentSize();
+            return node->convertToWorldSpace({size.width / 2, size.height / 2});
+        };
+        const eng::Vec2 held = centre(c.held);
+        eng::EventDispatcher::instance().touchBegan(2, held);
+        tap(centre(c.pressed));
+        std::set<std::string> seen;
+        for (double t = 0; t < 9; t += 0.25) {
+            if (t == 0.5) eng::EventDispatcher::instance().touchEnded(2, held);
+            if (runningName() == "title") {
+                UIDialogNode* dialog = title->getMainDialog();
+                if (title->getShopPanel()->isVisible()) seen.insert("shop");
+                if (title->getLevelPage()->isVisible()) seen.insert("page");
+                if (dialog->isShowing())
+                    seen.insert(dialog->getPopupType() == GameConstant::POPUP_LOADING ? "loading" : "question");
+            }
+            run(0.25);
+        }
+        EXPECT_EQ(runningName(), c.sceneAfter);
+        EXPECT_EQ(seen, c.seen[0] ? std::set<std::string>{c.seen} : std::set<std::string>{});
+        // The next case starts on a title without a saved game.
+        eng::Director::instance().replaceScene(eng::Scene::create());
+        frame(0);
+        manager->removeBoard();
+        manager->resetBoard();
+    }
 }
 
 // ---- Story replays ------------------------------------------------------------------------------

@@ -97,6 +97,28 @@ TEST_F(Touches, AHandlerMayRemoveItsOwnNodeAndACancelledTouchEndsNowhere) {
     EXPECT_EQ(input.activeTouchCount(), 0u);
 }
 
+TEST_F(Touches, CancellingTheOtherTouchesFromAHandlerLeavesItsOwnTouchGoingOn) {
+    auto button = pad("button", {0, 0, 100, 100}, true, 5);
+    auto board = pad("board", {0, 200, 640, 600}, true);
+    input.touchBegan(2, {50, 50});
+    input.touchBegan(3, {50, 50});
+    // The board's taking finger 1 cancels fingers 2 and 3, which the button holds.
+    auto taker = EventListenerTouchOneByOne::create();
+    taker->onTouchBegan = [this](const Touch& t) {
+        input.cancelOtherTouches(t.id);
+        return true;
+    };
+    board->addEventListener(taker);
+    input.touchBegan(1, {300, 300});
+    input.touchEnded(2, {50, 50});
+    input.touchMoved(1, {310, 310});
+    input.touchEnded(1, {310, 310});
+    input.touchEnded(3, {50, 50});
+    EXPECT_EQ(log, (std::vector<std::string>{"button.began", "button.began", "button.cancelled", "button.cancelled",
+                                             "board.began", "board.moved", "board.ended"}));
+    EXPECT_EQ(input.activeTouchCount(), 0u);
+}
+
 TEST_F(Touches, AllAtOnceListenersHearWhatNoSwallowerTook) {
     auto group = Node::create();
     auto l = EventListenerTouchAllAtOnce::create();
