@@ -1,5 +1,6 @@
 #include "Engine/Web/WebView.h"
 #include "Engine/Base/Clock.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Base/MainQueue.h"
 #include "Engine/Net/HttpClient.h"
 #include "Platform/Engine/Net/LoopbackServer.h"
@@ -103,6 +104,25 @@ TEST_F(WebViewTest, RefusedAddressIsNeverFetched) {
     EXPECT_EQ(served, 0);
     EXPECT_TRUE(finished.empty());
     EXPECT_TRUE(failed.empty());
+    EXPECT_FALSE(view->isLoading());
+}
+
+TEST_F(WebViewTest, AnAddressOutsideTheRuleIsNeverFetchedAndFailsTheLoad) {
+    std::vector<std::string> logged;
+    eng::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    view->setAddressRule([](const std::string& url) { return url.find("/page.html") == std::string::npos; });
+    view->loadURL(base + "/ads/jump"); // allowed, but its redirect is not
+    settle();
+    view->loadURL(base + "/page.html");
+    settle();
+    eng::setLogSink({});
+    EXPECT_EQ(asked, (std::vector<std::string>{base + "/ads/jump", base + "/page.html", base + "/page.html"}));
+    EXPECT_EQ(failed, (std::vector<std::string>{base + "/page.html", base + "/page.html"}));
+    EXPECT_TRUE(finished.empty());
+    EXPECT_EQ(served, 0);
+    EXPECT_EQ(logged, std::vector<std::string>(2, "WebView: " + base +
+                                                      "/page.html not loaded, the view does not trust "
+                                                      "that address"));
     EXPECT_FALSE(view->isLoading());
 }
 
