@@ -29,6 +29,16 @@ protected:
             res.status = 302;
             res.set_header("Location", "/result_OK?x=1");
         });
+        routes.Get("/cut-jump", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", "/page.html");
+            // Promises a body that never comes: the redirect did not arrive whole.
+            res.set_content_provider(64, "text/html", [](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0) return false;
+                sink.write("<html>", 6);
+                return true;
+            });
+        });
         routes.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
             res.status = 301;
             res.set_header("Location", "/loop");
@@ -127,14 +137,16 @@ TEST_F(WebViewTest, AnAddressOutsideTheRuleIsNeverFetchedAndFailsTheLoad) {
 }
 
 TEST_F(WebViewTest, PagesThatCannotLoadReportFailure) {
-    const std::string urls[] = {base + "/nothing-here", base + "/loop", "https://maker.invalid/apps.html"};
+    const std::string urls[] = {base + "/nothing-here", base + "/loop", "https://maker.invalid/apps.html",
+                                base + "/cut-jump"};
     for (const auto& url : urls) {
         view->loadURL(url);
         settle();
     }
     EXPECT_EQ(failed, std::vector<std::string>(std::begin(urls), std::end(urls)));
     EXPECT_TRUE(finished.empty());
-    EXPECT_EQ(asked.size(), 3u + eng::WebView::MAX_REDIRECTS);
+    EXPECT_EQ(asked.size(), 4u + eng::WebView::MAX_REDIRECTS);
+    EXPECT_EQ(served, 0);
 }
 
 TEST_F(WebViewTest, ScriptsAreRecordedAndNeverRun) {
