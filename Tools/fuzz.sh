@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and searches with each for a while.
-# Usage: Tools/fuzz.sh [SECONDS_PER_TARGET]   (default 100: ten minutes over the six targets)
+# Usage: Tools/fuzz.sh [SECONDS_PER_TARGET]   (default 100: about twelve minutes over the seven targets)
 # Crashing inputs are left in the working folder it prints; the seeds in Tests/Fuzz/corpus are
 # copied, never changed.
 set -euo pipefail

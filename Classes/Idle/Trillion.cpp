@@ -4,6 +4,7 @@
 #include "GameEngine/DataManager.h"
 #include "GameEngine/StoredTime.h"
 #include "Idle/SaturatingMath.h"
+#include "Idle/SavedFlags.h"
 
 #include <cmath>
 #include <cstdio>
@@ -65,11 +66,10 @@ void Trillion::init() {
 }
 
 void Trillion::load() {
-    DataManager& dm = *DataManager::getInstance();
     score = loadNumber(KEY_SCORE);
     maxScore = loadNumber(KEY_MAX_SCORE);
     for (int k = 1; k < TAP_LEVEL_COUNT; ++k)
-        tapUpgrade[static_cast<size_t>(k)] = dm.loadData(tapUpgradeKey(k + 1).c_str(), false, true);
+        tapUpgrade[static_cast<size_t>(k)] = idle::loadBought(tapUpgradeKey(k + 1).c_str());
     tapCount = loadNumber(KEY_TAP_COUNT);
     tapScore = loadNumber(KEY_TAP_SCORE);
 }
@@ -92,7 +92,7 @@ void Trillion::saveLocalTime() {
 
 int Trillion::loadLocalTime() {
     DataManager& dm = *DataManager::getInstance();
-    localTime = dm.loadData(KEY_LOCAL_TIME, 0, true);
+    localTime = idle::loadClock(KEY_LOCAL_TIME);
     feverTime = dm.loadData(KEY_FEVER_TIME, 0.0f, true);
     totalTime = loadNumber(KEY_TOTAL_TIME);
     if (localTime == 0) return 0;

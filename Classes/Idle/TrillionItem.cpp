@@ -1,6 +1,7 @@
 #include "Idle/TrillionItem.h"
 
 #include "GameEngine/DataManager.h"
+#include "Idle/SavedFlags.h"
 
 #include <climits>
 #include <cstdio>
@@ -34,7 +35,7 @@ void TrillionItem::load() {
     level = dm.loadData(levelKey(id).c_str(), 0, true);
     if (level < 0) level = 0;
     for (int j = 0; j < UPGRADE_COUNT; ++j)
-        upgrades[j] = dm.loadData(upgradeKey(id, j).c_str(), false, true);
+        upgrades[j] = idle::loadBought(upgradeKey(id, j).c_str());
 }
 
 void TrillionItem::buy() {

@@ -115,7 +115,7 @@ TrillionNumber TrillionNumber::operator*(float f) const {
 }
 
 TrillionNumber TrillionNumber::operator*=(float f) {
-    if (!(f > 0)) { // negative, zero or NaN
+    if (!(f > 0) || !std::isfinite(f)) { // negative, zero, NaN or infinite: no product to hold
         limbs.fill(0);
         return *this;
     }

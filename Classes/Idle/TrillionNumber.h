@@ -39,7 +39,7 @@ public:
     /// 0 when `other` is larger.
     TrillionNumber operator-(const TrillionNumber& other) const;
     TrillionNumber operator-=(const TrillionNumber& other);
-    /// The product with `f`, truncated; a negative (or NaN) factor gives 0. Each limb's product is
+    /// The product with `f`, truncated; a negative, NaN or infinite factor gives 0. Each limb's product is
     /// rounded once and its fraction carried to the limbs below.
     TrillionNumber operator*(float f) const;
     TrillionNumber operator*=(float f);

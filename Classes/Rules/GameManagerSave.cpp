@@ -72,19 +72,14 @@ bool checkSavedGame(SavedGame& saved) {
     saved.dropStepCount = std::clamp(saved.dropStepCount, 0, 5);
     // No steps left is a game out of steps, which the resume turns into the bonus offer.
     if (!isKnownStatus(saved.status)) return false;
-    // A finished game keeps its numbers; a game still to be played needs its board.
-    if (saved.status != GAME_STATUS_OVER && !isReadableBoard(saved.board)) return false;
-    SavedGame kept = saved;
-    kept.historyScore.clear();
-    kept.historyTotalStep.clear();
-    kept.historyData.clear();
+    // A board that cannot be read costs the board alone: the game, and each undo record, comes
+    // back with an empty board and keeps its score and steps.
+    if (!isReadableBoard(saved.board)) saved.board.clear();
     for (size_t j = 0; j < saved.historyData.size(); ++j) {
-        if (!isReadableBoard(saved.historyData[j])) continue;
-        kept.historyScore.push_back(std::max(0, saved.historyScore[j]));
-        kept.historyTotalStep.push_back(std::max(0, saved.historyTotalStep[j]));
-        kept.historyData.push_back(saved.historyData[j]);
+        if (!isReadableBoard(saved.historyData[j])) saved.historyData[j].clear();
+        saved.historyScore[j] = std::max(0, saved.historyScore[j]);
+        saved.historyTotalStep[j] = std::max(0, saved.historyTotalStep[j]);
     }
-    saved = std::move(kept);
     return true;
 }
 

@@ -5,6 +5,9 @@
 #include "Engine/Net/Url.h"
 #include "GameEngine/Settings.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace AdsAddress {
 
 std::string settingHost(const std::string& setting) {
@@ -25,6 +28,15 @@ bool isTrustedAdPage(const std::string& url) {
     for (const std::string& host : settingList("IMOBILE_WEBVIEW_HOSTS"))
         if (isWithin(url, host)) return true;
     return false;
+}
+
+bool mayLoadInView(const std::string& url) {
+    const std::string scheme = "https://";
+    if (url.size() < scheme.size() || !std::equal(scheme.begin(), scheme.end(), url.begin(), [](char want, char got) {
+            return want == std::tolower(static_cast<unsigned char>(got));
+        }))
+        return false;
+    return isTrustedAdPage(url);
 }
 
 std::vector<std::string> settingList(const std::string& name) {

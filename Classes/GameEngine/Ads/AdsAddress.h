@@ -24,6 +24,10 @@ bool isMakerPage(const std::string& url);
 /// True for an address that a web-view ad may load in place: on the maker's web domain or on one
 /// of the ad network's hosts (the setting IMOBILE_WEBVIEW_HOSTS, names separated by commas).
 bool isTrustedAdPage(const std::string& url);
+/// True for an address that the game's web views may fetch at all, redirects included: https, on
+/// the maker's web domain or one of the ad network's hosts. Pages on other hosts, or without TLS,
+/// never load inside the game.
+bool mayLoadInView(const std::string& url);
 /// The comma-separated names of a setting, trimmed, empty ones left out.
 std::vector<std::string> settingList(const std::string& name);
 

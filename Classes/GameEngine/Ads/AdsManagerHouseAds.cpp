@@ -94,10 +94,12 @@ void AdsManager::onHouseAdsHttpRequestCompleted(eng::HttpClient*, const eng::Htt
     }
     const std::string path = imagePath();
     std::string error;
-    const eng::Image image =
-        eng::Image::decodePng(reinterpret_cast<const uint8_t*>(response->body.data()), response->body.size(), &error);
+    // Held to a screen's size before a pixel is decoded: a small download may claim gigabytes.
+    const eng::Image image = eng::Image::decodePng(reinterpret_cast<const uint8_t*>(response->body.data()),
+                                                   response->body.size(), &error, eng::OUTSIDE_IMAGE_LIMITS);
     if (image.empty()) {
-        eng::logf("AdsManager: House ads image not stored, the reply is not a PNG image: %s", error.c_str());
+        eng::logf("AdsManager: House ads image not stored, the reply is not a PNG image fit to show: %s",
+                  error.c_str());
         return;
     }
     if (path.empty() || !eng::FileUtils::writeFileAtomically(path, response->body)) {
@@ -119,6 +121,12 @@ void AdsManager::loadHouseAds() {
     const std::string path = imagePath();
     if (path.empty() || !eng::FileUtils::instance().isFileExist(path)) {
         eng::logf("AdsManager: House ads image not exist, %s", path.c_str());
+        return;
+    }
+    // The stored file may have changed since it was downloaded: its header is read again first.
+    std::string error;
+    if (!eng::Image::pngFits(path, eng::OUTSIDE_IMAGE_LIMITS, &error)) {
+        eng::logf("AdsManager: House ads image refused, %s: %s", path.c_str(), error.c_str());
         return;
     }
     if (!_houseAdsMenu) {

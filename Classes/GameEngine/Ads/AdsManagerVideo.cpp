@@ -265,7 +265,7 @@ void AdsManager::onInterstitialRatioHttpRequestCompleted(eng::HttpClient*, const
     if (!response) return;
     eng::logf("AdsManager: onInterstitialRatioHttpRequestCompleted Status Code: %ld, tag = %s", response->code,
               response->tag.c_str());
-    if (response->code != 200) {
+    if (!response->succeeded) {
         eng::logf("AdsManager: onInterstitialRatioHttpRequestCompleted response failed, error buffer: %s",
                   response->error.c_str());
         return;

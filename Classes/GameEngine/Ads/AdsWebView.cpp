@@ -1,13 +1,16 @@
 #include "GameEngine/Ads/AdsWebView.h"
 
 #include "Engine/Base/Log.h"
+#include "GameEngine/Ads/AdsAddress.h"
 #include "GameEngine/Ads/AdsManager.h"
 
 std::shared_ptr<WebViewNode> WebViewNode::create() {
     return std::make_shared<WebViewNode>();
 }
 
-WebViewNode::WebViewNode() {
+WebViewNode::WebViewNode() : page_(&AdsAddress::httpClient()) {
+    // Whatever a page or a redirect asks for, only trusted https addresses load in the game.
+    page_.setAddressRule(AdsAddress::mayLoadInView);
     // The node outlives its page, so the page's callbacks may reach it; a handler may detach or
     // drop the node, which stays alive until the callback returns.
     page_.setOnShouldStartLoading([this](eng::WebView&, const std::string& url) {

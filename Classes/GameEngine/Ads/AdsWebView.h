@@ -12,7 +12,8 @@
 
 /// A page view placed in the scene: a node with a size, a place and a visibility, that loads its
 /// page through the engine's web view. Its callbacks get the node, so that a handler can read its
-/// tag and size and run timed steps on it. The page itself is not drawn.
+/// tag and size and run timed steps on it. The page itself is not drawn. Only addresses that
+/// AdsAddress::mayLoadInView allows are fetched, redirects included; any other fails the load.
 class WebViewNode : public eng::Node {
 public:
     using ShouldStartLoading = std::function<bool(WebViewNode& view, const std::string& url)>;

@@ -116,10 +116,12 @@ void VESTRA::logIn() {
 void VESTRA::onHttpRequestCompleted(eng::HttpClient*, const eng::HttpResponse* response) {
     _requestInFlight = false;
     if (!response) return;
-    if (response->code == 200) eng::logLine("VESTRA: onHttpRequestCompleted login success!");
+    // A reply cut short or over the client's bound may still carry a 200 status line: only the
+    // client's verdict on the whole transfer says whether it can be believed.
+    if (response->succeeded) eng::logLine("VESTRA: onHttpRequestCompleted login success!");
     if (_replyProcessed) return;
     eng::logf("VESTRA: onHttpRequestCompleted status code: %ld, tag = %s", response->code, response->tag.c_str());
-    if (response->code != 200) {
+    if (!response->succeeded) {
         eng::logf("VESTRA: onHttpRequestCompleted response failed, error buffer: %s", response->error.c_str());
         return;
     }

@@ -142,8 +142,10 @@ struct HttpClient::Impl {
         });
     }
 
+    // A transfer that broke off hands over none of what arrived: part of a reply is no reply.
     void fail(std::unique_ptr<Transfer> t, const std::string& error) {
         t->response.succeeded = false;
+        t->response.body.clear();
         t->response.error = error;
         deliver(std::move(t));
     }
@@ -167,7 +169,6 @@ struct HttpClient::Impl {
         if (curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect)
             t->response.redirectUrl = redirect;
         if (t->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-            t->response.body.clear();
             // The reason is made before the transfer is handed over: the order in which a
             // call's arguments are evaluated is unspecified.
             std::string reason = "the reply is larger than " + std::to_string(t->maxBytes) + " bytes";

@@ -32,10 +32,12 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    /// True when the reply arrived whole with a 2xx status.
+    /// True when the reply arrived whole with a 2xx status: the one test of whether a reply can
+    /// be used, since a transfer cut short or over the bound may still have had a 200 status line.
     bool succeeded = false;
     /// The HTTP status code, or 0 when no reply arrived.
     long code = 0;
+    /// The reply body; empty when the transfer failed before the whole reply arrived.
     std::string body;
     /// Reply headers in order of arrival, names as the server sent them.
     std::vector<std::pair<std::string, std::string>> headers;

@@ -32,6 +32,26 @@ Image finishRead(png_image& png, std::string* error) {
     return image;
 }
 
+// Whether a picture of that size is within `limits`; sets `error` when it is not.
+bool fits(uint64_t width, uint64_t height, const ImageLimits& limits, std::string* error) {
+    const auto side = static_cast<uint64_t>(limits.maxSide);
+    if (width > 0 && height > 0 && width <= side && height <= side &&
+        width * height <= static_cast<uint64_t>(limits.maxPixels))
+        return true;
+    if (error)
+        *error = "the picture is " + std::to_string(width) + " by " + std::to_string(height) +
+                 " pixels, beyond the bound of " + std::to_string(limits.maxSide) + " a side and " +
+                 std::to_string(limits.maxPixels) + " in all";
+    return false;
+}
+
+// Checks the size that a begun png_image's header gives; frees the png_image when it fails.
+bool headerFits(png_image& png, const ImageLimits& limits, std::string* error) {
+    if (fits(png.width, png.height, limits, error)) return true;
+    png_image_free(&png);
+    return false;
+}
+
 png_image emptyPng() {
     png_image png;
     std::memset(&png, 0, sizeof png);
@@ -85,13 +105,15 @@ struct TextureFrame {
     size_t pixelBytes() const { return size_t{width} * height * 4; }
 };
 
-bool readTextureFrame(const std::vector<uint8_t>& bytes, TextureFrame& frame, std::string* error) {
+bool readTextureFrame(const std::vector<uint8_t>& bytes, TextureFrame& frame, std::string* error,
+                      const ImageLimits& limits = PACKAGED_IMAGE_LIMITS) {
     if (bytes.size() < TEXTURE_HEADER) return fail(error, "truncated texture header");
     if (readLittle32(bytes.data() + 8) != TEXTURE_VERSION) return fail(error, "unknown texture version");
     frame.width = readLittle32(bytes.data() + 12);
     frame.height = readLittle32(bytes.data() + 16);
     if (frame.width == 0 || frame.height == 0 || frame.width > MAX_TEXTURE_SIDE || frame.height > MAX_TEXTURE_SIDE)
         return fail(error, "texture size out of range");
+    if (!fits(frame.width, frame.height, limits, error)) return false;
     frame.data = bytes.data() + TEXTURE_HEADER;
     frame.size = bytes.size() - TEXTURE_HEADER;
     // One frame of exactly the pixels: anything else is a damaged or foreign file.
@@ -175,24 +197,38 @@ Image Image::filled(int width, int height, Color4B color) {
     return image;
 }
 
-Image Image::loadPng(const std::string& path, std::string* error) {
+Image Image::loadPng(const std::string& path, std::string* error, ImageLimits limits) {
     png_image png = emptyPng();
     if (!png_image_begin_read_from_file(&png, path.c_str())) {
         if (error) *error = png.message;
         png_image_free(&png);
         return {};
     }
+    if (!headerFits(png, limits, error)) return {};
     return finishRead(png, error);
 }
 
-Image Image::decodePng(const uint8_t* data, size_t size, std::string* error) {
+Image Image::decodePng(const uint8_t* data, size_t size, std::string* error, ImageLimits limits) {
     png_image png = emptyPng();
     if (!data || size == 0 || !png_image_begin_read_from_memory(&png, data, size)) {
         if (error) *error = data && size ? png.message : "no data";
         png_image_free(&png);
         return {};
     }
+    if (!headerFits(png, limits, error)) return {};
     return finishRead(png, error);
+}
+
+bool Image::pngFits(const std::string& path, ImageLimits limits, std::string* error) {
+    png_image png = emptyPng();
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        if (error) *error = png.message;
+        png_image_free(&png);
+        return false;
+    }
+    if (!headerFits(png, limits, error)) return false;
+    png_image_free(&png);
+    return true;
 }
 
 Image Image::load(const std::string& path, std::string* error) {
@@ -330,6 +366,12 @@ std::string resolveName(const std::string& name, bool logMiss) {
     return FileUtils::instance().fullPathForFilename(name);
 }
 
+// True for a path inside the data folder, where whatever is found came from outside the game.
+bool isInDataFolder(const std::string& fullPath) {
+    const std::string& folder = FileUtils::instance().getWritablePath();
+    return !folder.empty() && fullPath.compare(0, folder.size(), folder) == 0;
+}
+
 } // namespace
 
 std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
@@ -340,15 +382,17 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
     std::vector<uint8_t> bytes;
     std::shared_ptr<Texture> texture;
     if (readWhole(fullPath, bytes, &error)) {
+        const ImageLimits limits = isInDataFolder(fullPath) ? OUTSIDE_IMAGE_LIMITS : PACKAGED_IMAGE_LIMITS;
         TextureFrame frame;
         if (!startsWith(bytes, TEXTURE_SIGNATURE)) {
-            Image image = startsWith(bytes, PNG_SIGNATURE) ? Image::decodePng(bytes.data(), bytes.size(), &error)
-                                                           : failed(&error, "neither PNG nor texture data");
+            Image image = startsWith(bytes, PNG_SIGNATURE)
+                              ? Image::decodePng(bytes.data(), bytes.size(), &error, limits)
+                              : failed(&error, "neither PNG nor texture data");
             // In place: the decoded pixels are ours alone, so the upload needs no premultiplied
             // copy of them.
             image.premultiply();
             texture = Texture::create(image);
-        } else if (readTextureFrame(bytes, frame, &error)) {
+        } else if (readTextureFrame(bytes, frame, &error, limits)) {
             texture = uploadTexture(frame, &error);
         }
     }

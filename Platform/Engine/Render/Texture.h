@@ -17,6 +17,21 @@
 
 namespace eng {
 
+/// Bounds on a picture's size in pixels, checked against its header before any pixel is decoded,
+/// so that a small file cannot ask for gigabytes.
+struct ImageLimits {
+    int maxSide = 0;
+    int64_t maxPixels = 0;
+};
+
+/// Packaged pictures: the largest page the baking makes.
+inline constexpr ImageLimits PACKAGED_IMAGE_LIMITS{8192, int64_t{8192} * 8192};
+/// Pictures from outside the packaged resources (downloads, files in the data folder). No screen
+/// shows more than 4 pixels a point of the 640 by 1024 design screen (the densest phones and
+/// tablets show about 3), and a picture is never drawn larger than the screen: 4096 a side and
+/// 2560 x 4096 pixels in all (40 MB decoded).
+inline constexpr ImageLimits OUTSIDE_IMAGE_LIMITS{4096, int64_t{2560} * 4096};
+
 /// An RGBA8 image in memory, rows top to bottom.
 struct Image {
     int width = 0;
@@ -27,10 +42,16 @@ struct Image {
     /// A width x height image filled with one straight (not premultiplied) colour.
     static Image filled(int width, int height, Color4B color);
     /// Decodes a PNG file (any bit depth, palette or grey converts to RGBA8). Returns an empty
-    /// image (width 0) and sets `error` when the file is missing or malformed.
-    static Image loadPng(const std::string& path, std::string* error = nullptr);
+    /// image (width 0) and sets `error` when the file is missing or malformed, or when its header
+    /// gives a size beyond `limits` (then nothing is decoded).
+    static Image loadPng(const std::string& path, std::string* error = nullptr,
+                         ImageLimits limits = PACKAGED_IMAGE_LIMITS);
     /// Decodes PNG bytes held in memory, as loadPng.
-    static Image decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
+    static Image decodePng(const uint8_t* data, size_t size, std::string* error = nullptr,
+                           ImageLimits limits = PACKAGED_IMAGE_LIMITS);
+    /// Reads only the header of the PNG file at `path`: true when it is a PNG picture within
+    /// `limits`; otherwise false, with `error` set.
+    static bool pngFits(const std::string& path, ImageLimits limits, std::string* error = nullptr);
     /// Decodes a packaged image file, told apart by its first bytes: PNG, or the baked texture
     /// format (encodeTexture), whose pixels arrive already premultiplied. Fails as loadPng.
     static Image load(const std::string& path, std::string* error = nullptr);
@@ -90,7 +111,8 @@ class TextureCache {
 public:
     static TextureCache& instance();
     /// The texture of an image file, loading it on first use; null (and one log line) on failure.
-    /// A file that failed is tried again on the next call.
+    /// A file that failed is tried again on the next call. A file in the data folder comes from
+    /// outside, and is held to OUTSIDE_IMAGE_LIMITS.
     std::shared_ptr<Texture> load(const std::string& name);
     /// The cached texture of a name, or null, without loading.
     std::shared_ptr<Texture> find(const std::string& name) const;

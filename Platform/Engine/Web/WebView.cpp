@@ -1,5 +1,6 @@
 #include "Engine/Web/WebView.h"
 
+#include "Engine/Base/Log.h"
 #include "Engine/Base/MainQueue.h"
 #include "Engine/Net/HttpClient.h"
 
@@ -38,6 +39,12 @@ void WebView::navigate(const std::string& url, int redirects, int generation) {
     if (alive.expired() || generation != generation_) return;
     if (!allowed) {
         loading_ = false;
+        return;
+    }
+    if (rule_ && !rule_(url)) {
+        logf("WebView: %s not loaded, the view does not trust that address", url.c_str());
+        loading_ = false;
+        if (didFail_) didFail_(*this, url);
         return;
     }
     HttpRequest request;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -108,6 +109,10 @@ TEST(TrillionNumberCases, MultiplicationRoundsEachLimbOnce) {
     EXPECT_LE(n, TrillionNumber(130000));
     EXPECT_EQ(TrillionNumber(12345) * -2.0f, TrillionNumber(0));
     EXPECT_EQ(TrillionNumber(12345) * std::nanf(""), TrillionNumber(0));
+    TrillionNumber large;
+    large = "98765432109876543210987654321";
+    for (const float f : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
+        EXPECT_EQ(large * f, TrillionNumber(0)) << f;
     EXPECT_EQ(TrillionNumber(12345) * 2.0f, TrillionNumber(24690));
 }
 

@@ -6,6 +6,7 @@
 #include "GameEngine/DataManager.h"
 
 #include <fstream>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -146,6 +147,41 @@ TEST_F(TrillionTest, OfflineSecondsFollowTheSleepRules) {
     DataManager::getInstance()->saveData("TRILLION_KEY_LOCAL_TIME", 0, true);
     never.init();
     EXPECT_EQ(never.loadLocalTime(), 0);
+}
+
+TEST_F(TrillionTest, DamagedSavedValuesNeverPay) {
+    useTable(std::string(SLEEP_RULES) + "<ItemUpgradeBonus>2,3,5</ItemUpgradeBonus><ItemArray><Item><Id>1</Id>"
+                                        "<ProduceAmount>10</ProduceAmount></Item></ItemArray>");
+    DataManager& dm = *DataManager::getInstance();
+    dm.saveData("TRILLION_KEY_ITEM_LEVEL[0]", 1, true);
+    const struct {
+        const char* name;
+        std::function<void(const char* key)> damage;
+    } cases[] = {
+        {"does not decrypt", [this](const char* key) { store().setString(key, "%%not-a-saved-value%%"); }},
+        {"decrypts to words", [&dm](const char* key) { dm.saveData(key, std::string("yesterday"), true); }},
+        {"decrypts to nothing", [&dm](const char* key) { dm.saveData(key, std::string(), true); }},
+    };
+    for (const auto& c : cases) {
+        for (const char* key :
+             {"TRILLION_KEY_LOCAL_TIME", "TRILLION_KEY_TAP_UPGRADE[2]", "TRILLION_KEY_ITEM_UPGRADE[0][0]"})
+            c.damage(key);
+        Trillion t;
+        t.init();
+        advanceHours(20);
+        EXPECT_EQ(t.loadLocalTime(), 0) << c.name << ": a clock that cannot be read was never saved";
+        EXPECT_EQ(t.getTapLevel(), 1) << c.name;
+        EXPECT_EQ(t.getItemProduceRate(0), 10) << c.name << ": the upgrade is not bought";
+    }
+    // Values that read back as saved still count.
+    dm.saveData("TRILLION_KEY_TAP_UPGRADE[2]", true, true);
+    dm.saveData("TRILLION_KEY_ITEM_UPGRADE[0][0]", true, true);
+    dm.saveData("TRILLION_KEY_LOCAL_TIME", int(eng::Clock::current().epochSeconds()) - 3600, true);
+    Trillion t;
+    t.init();
+    EXPECT_EQ(t.loadLocalTime(), 3600);
+    EXPECT_EQ(t.getTapLevel(), 2);
+    EXPECT_EQ(t.getItemProduceRate(0), 20);
 }
 
 TEST_F(TrillionTest, OfflineTimeAcrossThe32BitWrap) {

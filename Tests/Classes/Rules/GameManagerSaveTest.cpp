@@ -130,10 +130,14 @@ TEST(GameManagerSave, DamagedValuesAreHeldToWhatAGameCanBe) {
          {{"KEY_BOARD_DROP_STEP_COUNT", "9"}},
          true,
          [](Session& s) { EXPECT_EQ(s.game->getDropStepCount(), 5); }},
-        {"history records without a board are dropped",
+        {"history records without a board come back as empty boards",
          {{"KEY_BOARD_HISTORY_RECORD_COUNT", "50"}},
          true,
-         [](Session& s) { EXPECT_EQ(s.game->getHistoryCount(), 0); }},
+         [](Session& s) {
+             EXPECT_EQ(s.game->getHistoryCount(), 10);
+             s.game->undo();
+             EXPECT_EQ(s.board(), BoardManager().getDataString());
+         }},
         {"a bad entry leaves its cell empty",
          {{"KEY_BOARD_CURR_DATA_STRING", badEntry}},
          true,
@@ -143,7 +147,21 @@ TEST(GameManagerSave, DamagedValuesAreHeldToWhatAGameCanBe) {
          }},
         {"unknown status", {{"KEY_BOARD_GAME_STATUS", "1"}}, false, nullptr},
         {"status out of range", {{"KEY_BOARD_GAME_STATUS", "77"}}, false, nullptr},
-        {"unreadable board", {{"KEY_BOARD_CURR_DATA_STRING", "garbage"}}, false, nullptr},
+        {"an unreadable board resumes empty with its score and steps",
+         {{"KEY_BOARD_CURR_DATA_STRING", "garbage"}, {"KEY_BOARD_SCORE_CURR", "1234"}},
+         true,
+         [](Session& s) {
+             EXPECT_EQ(s.board(), BoardManager().getDataString());
+             EXPECT_EQ(s.game->getScore(), 1234);
+             EXPECT_EQ(s.game->getTotalStep(), 10);
+         }},
+        {"a board of 47 entries is unreadable too",
+         {{"KEY_BOARD_CURR_DATA_STRING", board.substr(board.find(';') + 1)}, {"KEY_BOARD_SCORE_CURR", "77"}},
+         true,
+         [](Session& s) {
+             EXPECT_EQ(s.board(), BoardManager().getDataString());
+             EXPECT_EQ(s.game->getScore(), 77);
+         }},
     };
     for (const auto& c : cases) {
         MemoryStorage store;
@@ -173,6 +191,28 @@ TEST(GameManagerSave, DamagedValuesAreHeldToWhatAGameCanBe) {
         store.setRaw("KEY_BOARD_HISTORY_DATA_STRING_" + std::to_string(j), board);
     Session s(store);
     EXPECT_EQ(s.game->getHistoryCount(), 10);
+
+    // An undo record whose board cannot be read keeps its place, its score and its steps.
+    MemoryStorage damaged;
+    for (const auto& [key, value] : base)
+        damaged.setRaw(key, value);
+    damaged.setRaw("KEY_BOARD_HISTORY_RECORD_COUNT", "3");
+    for (int j = 0; j < 3; ++j) {
+        damaged.setRaw("KEY_BOARD_HISTORY_SCORE_" + std::to_string(j), std::to_string(100 * (j + 1)));
+        damaged.setRaw("KEY_BOARD_HISTORY_TOTAL_STEP_" + std::to_string(j), std::to_string(20 + j));
+        damaged.setRaw("KEY_BOARD_HISTORY_DATA_STRING_" + std::to_string(j), j == 1 ? "1,2;3" : board);
+    }
+    Session undoing(damaged);
+    undoing.resume();
+    ASSERT_EQ(undoing.game->getHistoryCount(), 3);
+    const std::string empty = BoardManager().getDataString();
+    for (const auto& [score, steps, shown] :
+         std::vector<std::tuple<int, int, std::string>>{{300, 22, board}, {200, 21, empty}, {100, 20, board}}) {
+        undoing.game->undo();
+        EXPECT_EQ(undoing.game->getScore(), score);
+        EXPECT_EQ(undoing.game->getTotalStep(), steps);
+        EXPECT_EQ(undoing.board(), shown) << score;
+    }
 }
 
 TEST(GameManagerSave, ScoreStopsAtTheLargestValue) {

@@ -5,6 +5,7 @@
 #include "Classes/GameEngine/Ads/FakeAdNetworks.h"
 
 #include "Engine/Widgets/Menu.h"
+#include "Platform/Engine/Render/BlackPng.h"
 
 #include <climits>
 #include <filesystem>
@@ -156,6 +157,71 @@ TEST_F(HouseAds, AReplyThatIsNoPictureOrCannotBeStoredIsNeverMarkedStored) {
     EXPECT_FALSE(store().getBool("HOUSE_ADS_DOWNLOAD_FLAG", true));
     EXPECT_EQ(AdsManager::getInstance()->getHouseAdsMenu(), nullptr);
     EXPECT_TRUE(logged("AdsManager: House ads image not stored, cannot write " + imageFile()));
+}
+
+TEST_F(HouseAds, APictureTooLargeForAScreenOrAReplyThatFailedIsNeitherStoredNorDrawn) {
+    const std::string huge = testing_png::blackPng(30000, 30000); // under 1 MB, 3.6 GB decoded
+    ASSERT_LT(huge.size(), 1u << 20);
+    const std::string refused = "AdsManager: House ads image not stored, the reply is not a PNG image fit to show: ";
+    const std::string failed = "AdsManager: House ads image download response failed, error buffer: ";
+    struct Case {
+        const char* name;
+        std::string picture, line;
+        bool cut = false;
+        size_t bound = 8 << 20;
+    };
+    const std::string wide = pngOfWidth(4097, 300);
+    const Case cases[] = {
+        {"30000 by 30000", huge,
+         refused + "the picture is 30000 by 30000 pixels, beyond the bound of 4096 a side and 10485760 in all"},
+        {"wider than a screen", wide,
+         refused + "the picture is 4097 by 300 pixels, beyond the bound of 4096 a side and 10485760 in all"},
+        {"cut short", wide, failed + "transfer closed with " + std::to_string(wide.size()) + " bytes remaining to read",
+         true},
+        {"over the client's bound", pngOfWidth(1036, 600), failed + "the reply is larger than 1000 bytes", false, 1000},
+    };
+    for (const Case& c : cases) {
+        AdsManager::destroyInstance();
+        VESTRA::destroyInstance();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            log.clear();
+            imageBody = c.picture;
+        }
+        ASSERT_GT(c.picture.size(), 1000u);
+        replyToLogin(houseAdReply("two.png"));
+        cutImages = c.cut;
+        boundReplies(c.bound);
+        logIn();
+        frame(1.0 / 60); // the game goes on
+        cutImages = false;
+        boundReplies(8 << 20);
+        EXPECT_TRUE(logged(c.line)) << c.name;
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& line) { return line.rfind("AdsManager: House ads", 0) == 0; }),
+                  1)
+            << c.name;
+        EXPECT_FALSE(store().getBool("HOUSE_ADS_DOWNLOAD_FLAG", true)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(imageFile())) << c.name;
+        EXPECT_EQ(AdsManager::getInstance()->getHouseAdsMenu(), nullptr) << c.name;
+    }
+
+    // A stored picture replaced since its download is read again, and refused, on a later run.
+    replyToLogin(houseAdReply("two.png"));
+    imageBody = pngOfWidth(518, 300);
+    AdsManager::destroyInstance();
+    VESTRA::destroyInstance();
+    logIn();
+    ASSERT_NE(AdsManager::getInstance()->getHouseAdsMenu(), nullptr);
+    std::ofstream(imageFile(), std::ios::binary | std::ios::trunc) << huge;
+    AdsManager::destroyInstance();
+    VESTRA::destroyInstance();
+    log.clear();
+    logIn();
+    EXPECT_EQ(images.size(), 5u) << "no new download";
+    EXPECT_TRUE(logged("AdsManager: House ads image refused, " + imageFile() +
+                       ": the picture is 30000 by 30000 pixels, beyond the bound of 4096 a side and 10485760 in all"));
+    EXPECT_EQ(AdsManager::getInstance()->getHouseAdsMenu(), nullptr);
 }
 
 TEST_F(HouseAds, AHugeFrequencyNeverWrapsIntoDue) {

@@ -63,7 +63,10 @@ protected:
                                  if (holdReplies) server.hold();
                                  res.status = status;
                                  res.set_header("Connection", "close");
-                                 res.set_content(body, "application/json");
+                                 if (cutReplies)
+                                     cutShort(res, body, "application/json");
+                                 else
+                                     res.set_content(body, "application/json");
                              });
         server.routes().Get(R"(/img/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             std::string body;
@@ -73,11 +76,18 @@ protected:
                 body = imageBody;
             }
             res.set_header("Connection", "close");
-            res.set_content(body, "image/png");
+            if (cutImages)
+                cutShort(res, body, "image/png");
+            else
+                res.set_content(body, "image/png");
         });
-        server.routes().Get("/ratio.json", [](const httplib::Request&, httplib::Response& res) {
+        server.routes().Get("/ratio.json", [this](const httplib::Request&, httplib::Response& res) {
             res.set_header("Connection", "close");
-            res.set_content(R"({"nend":30,"imobile":70})", "application/json");
+            const std::string body = R"({"nend":30,"imobile":70})";
+            if (cutReplies)
+                cutShort(res, body, "application/json");
+            else
+                res.set_content(body, "application/json");
         });
         base = server.start();
         hostAndPort = base.substr(std::string("https://").size());
@@ -115,6 +125,21 @@ protected:
         std::stringstream bytes;
         bytes << in.rdbuf();
         return bytes.str();
+    }
+    /// A reply whose Content-Length promises twice the body: all of the body is sent, then the
+    /// connection closes.
+    static void cutShort(httplib::Response& res, const std::string& body, const char* type) {
+        res.set_content_provider(body.size() * 2, type, [body](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset > 0) return false;
+            sink.write(body.data(), body.size());
+            return true;
+        });
+    }
+    /// Replies of at most `bytes` are taken from now on, as the client's bound.
+    static void boundReplies(size_t bytes) {
+        eng::HttpOptions options = eng::HttpClient::instance().options();
+        options.maxReplyBytes = bytes;
+        eng::HttpClient::instance().setOptions(options);
     }
     void replyToLogin(const std::string& body, int status = 200) {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -161,6 +186,8 @@ protected:
     int loginStatus = 200;
     std::string imageBody;
     std::atomic<bool> holdReplies{false};
+    std::atomic<bool> cutReplies{false}; // of the login and the ratio document
+    std::atomic<bool> cutImages{false};
     FakeHost* host = nullptr;
     std::set<std::string> installed;
     std::vector<std::string> opened;

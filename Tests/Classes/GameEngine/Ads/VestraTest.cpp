@@ -72,14 +72,22 @@ TEST_F(ServiceTest, OneCandidateOfEachKindIsChosenInOrderAndOnlyWhenItsAppIsNotI
 }
 
 TEST_F(ServiceTest, FailedRepliesChangeNothingAndALaterLoginStillWorks) {
+    const std::string whole = R"({"USERID":1,"DIALOGAD":{"URL_SCHEME":"qorvane-d://","TEXT":"Try it",)"
+                              R"("LINK_URL":"store.example/d","FREQUENCY":"30"}})";
     struct Case {
         int status;
         std::string body, line;
+        bool cut = false;       // the body arrives whole but shorter than its Content-Length
+        size_t bound = 8 << 20; // the client's bound on a reply
     };
+    const std::string failed = "VESTRA: onHttpRequestCompleted response failed, error buffer: ";
     const std::vector<Case> cases = {
-        {500, R"({"USERID":1})", "VESTRA: onHttpRequestCompleted response failed, error buffer: HTTP status 500"},
+        {500, whole, failed + "HTTP status 500"},
         {200, "<html>rubbish", "VESTRA: onHttpRequestCompleted parse json object failed."},
         {200, R"(["USERID",1])", "VESTRA: onHttpRequestCompleted parse json is not an object."},
+        {200, whole, failed + "transfer closed with " + std::to_string(whole.size()) + " bytes remaining to read",
+         true},
+        {200, whole, failed + "the reply is larger than 64 bytes", false, 64},
     };
     for (const Case& c : cases) {
         {
@@ -87,12 +95,19 @@ TEST_F(ServiceTest, FailedRepliesChangeNothingAndALaterLoginStillWorks) {
             log.clear();
         }
         replyToLogin(c.body, c.status);
+        cutReplies = c.cut;
+        boundReplies(c.bound);
         logIn();
-        EXPECT_TRUE(logged(c.line)) << c.body;
-        EXPECT_EQ(logged("VESTRA: onHttpRequestCompleted login success!"), c.status == 200) << c.body;
+        EXPECT_TRUE(logged(c.line)) << c.line;
+        const bool arrived = c.line.rfind(failed, 0) != 0;
+        EXPECT_EQ(logged("VESTRA: onHttpRequestCompleted login success!"), arrived) << c.line;
+        EXPECT_EQ(logged("VESTRA: onHttpRequestCompleted json string: " + c.body), arrived) << c.line;
         EXPECT_FALSE(VESTRA::getInstance()->isReplyProcessed());
         EXPECT_FALSE(eng::SettingsStore::instance().has("device_id"));
+        EXPECT_FALSE(AdsManager::getInstance()->getHasDialogAds());
     }
+    cutReplies = false;
+    boundReplies(8 << 20);
     replyToLogin(R"({"USERID":8})");
     logIn();
     EXPECT_TRUE(VESTRA::getInstance()->isReplyProcessed());
@@ -163,6 +178,14 @@ TEST_F(ServiceTest, TheDialogAdOfTheReplyComesOnItsScheduleOnlyWhileEnabledAndAl
 
 TEST_F(ServiceTest, TheInterstitialRatioDocumentIsFetchedAndRead) {
     AdsManager& ads = *AdsManager::getInstance();
+    cutReplies = true; // a document cut short is not read
+    ads.setInterstitialRatio(base + "/ratio.json");
+    runFramesUntil([] { return eng::HttpClient::instance().pending() == 0; });
+    frame(0);
+    EXPECT_TRUE(logged("AdsManager: onInterstitialRatioHttpRequestCompleted response failed, error buffer: transfer "
+                       "closed with 24 bytes remaining to read"));
+    EXPECT_EQ(ads.getNendRatio(), 50);
+    cutReplies = false;
     ads.setInterstitialRatio(base + "/ratio.json");
     runFramesUntil([] { return eng::HttpClient::instance().pending() == 0; });
     frame(0);

@@ -46,6 +46,15 @@ protected:
                 return true;
             });
         });
+        routes.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+            // Promises more than it sends, then hangs up.
+            res.set_content_provider(4096, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0) return false;
+                const std::string part = R"({"USERID":42})";
+                sink.write(part.data(), part.size());
+                return true;
+            });
+        });
         routes.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             server.hold();
             res.set_content("late", "text/plain");
@@ -145,6 +154,16 @@ TEST_F(HttpClientTest, ReplyLargerThanTheBoundIsRefused) {
         EXPECT_TRUE(reply->body.empty()) << path;
         EXPECT_NE(reply->error.find("larger than 1048576 bytes"), std::string::npos) << reply->error;
     }
+}
+
+TEST_F(HttpClientTest, ReplyCutShortIsAFailureWithoutItsBody) {
+    eng::HttpClient client(trusted());
+    const auto reply = exchange(client, get(base + "/cut"));
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->succeeded);
+    EXPECT_EQ(reply->code, 200) << "the status line said all was well";
+    EXPECT_TRUE(reply->body.empty()) << reply->body;
+    EXPECT_NE(reply->error.find("remaining"), std::string::npos) << reply->error;
 }
 
 TEST_F(HttpClientTest, SlowServerTimesOutOnTheEngineClockWithoutHoldingAFrame) {

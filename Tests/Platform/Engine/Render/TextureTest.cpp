@@ -3,6 +3,7 @@
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Render/SpriteFrame.h"
+#include "Platform/Engine/Render/BlackPng.h"
 #include "Platform/Engine/Render/GLTestContext.h"
 
 #include <algorithm>
@@ -77,6 +78,37 @@ TEST(ImageTest, BadInputGivesAnEmptyImageAndAReason) {
     EXPECT_TRUE(Image::decodePng(nullptr, 0, &error).empty());
     EXPECT_FALSE(Image().savePng(dir.file("empty.png")));
     EXPECT_FALSE(Image::filled(1, 1, {}).savePng(dir.file("no/such/folder.png")));
+}
+
+TEST(ImageTest, APictureBeyondItsLimitsIsRefusedFromItsHeader) {
+    TempFolder dir;
+    const ImageLimits small{64, 64 * 32};
+    const struct {
+        uint32_t width, height;
+        bool fits;
+    } cases[] = {{64, 32, true}, {1, 64, true}, {65, 1, false}, {1, 65, false}, {64, 33, false}, {48, 48, false}};
+    for (const auto& c : cases) {
+        const std::string png = testing_png::blackPng(c.width, c.height);
+        std::ofstream(dir.file("p.png"), std::ios::binary) << png;
+        std::string error;
+        const Image image = Image::decodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), &error, small);
+        EXPECT_EQ(!image.empty(), c.fits) << c.width << "x" << c.height;
+        EXPECT_EQ(Image::pngFits(dir.file("p.png"), small, &error), c.fits) << c.width << "x" << c.height;
+        EXPECT_EQ(!Image::loadPng(dir.file("p.png"), &error, small).empty(), c.fits) << c.width << "x" << c.height;
+        if (!c.fits) {
+            EXPECT_NE(error.find("beyond the bound of 64 a side and 2048 in all"), std::string::npos) << error;
+        }
+    }
+    // Under a megabyte on the wire, 3.6 GB decoded: refused before a pixel is decoded.
+    const std::string huge = testing_png::blackPng(30000, 30000);
+    EXPECT_LT(huge.size(), 1u << 20);
+    std::string error;
+    EXPECT_TRUE(
+        Image::decodePng(reinterpret_cast<const uint8_t*>(huge.data()), huge.size(), &error, OUTSIDE_IMAGE_LIMITS)
+            .empty());
+    EXPECT_EQ(error, "the picture is 30000 by 30000 pixels, beyond the bound of 4096 a side and 10485760 in all");
+    EXPECT_TRUE(Image::decodePng(reinterpret_cast<const uint8_t*>(huge.data()), huge.size()).empty());
+    EXPECT_FALSE(Image::pngFits(dir.file("missing.png"), OUTSIDE_IMAGE_LIMITS, &error));
 }
 
 TEST(ImageTest, DecodesFromMemory) {
@@ -209,6 +241,22 @@ TEST_F(GLCacheTest, TextureCacheLoadsEachFileOnceAndRetriesFailures) {
     EXPECT_EQ(logged.size(), 1u);
     ASSERT_TRUE(Image::filled(2, 2, {}).savePng(dir.file("late.png")));
     EXPECT_TRUE(cache.load(dir.file("late.png")));
+}
+
+TEST_F(GLCacheTest, PicturesInTheDataFolderAreHeldToTheOutsideLimits) {
+    const std::string wide = testing_png::blackPng(OUTSIDE_IMAGE_LIMITS.maxSide + 1, 2);
+    std::ofstream(dir.file("wide.png"), std::ios::binary) << wide;
+    auto& cache = TextureCache::instance();
+    const std::string before = FileUtils::instance().getWritablePath();
+    EXPECT_TRUE(cache.load(dir.file("wide.png"))) << "a packaged picture may be that wide";
+    cache.clear();
+    FileUtils::instance().setWritablePath(dir.file(""));
+    logged.clear();
+    EXPECT_FALSE(cache.load(dir.file("wide.png")));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("the picture is 4097 by 2 pixels"), std::string::npos) << logged[0];
+    EXPECT_TRUE(cache.load(dir.file("page.png"))) << "a picture within them loads";
+    FileUtils::instance().setWritablePath(before);
 }
 
 TEST_F(GLCacheTest, AtlasFramesTakeTheAtlasScale) {

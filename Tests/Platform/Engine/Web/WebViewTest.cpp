@@ -1,5 +1,6 @@
 #include "Engine/Web/WebView.h"
 #include "Engine/Base/Clock.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Base/MainQueue.h"
 #include "Engine/Net/HttpClient.h"
 #include "Platform/Engine/Net/LoopbackServer.h"
@@ -27,6 +28,16 @@ protected:
         routes.Get("/reward", [](const httplib::Request&, httplib::Response& res) {
             res.status = 302;
             res.set_header("Location", "/result_OK?x=1");
+        });
+        routes.Get("/cut-jump", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", "/page.html");
+            // Promises a body that never comes: the redirect did not arrive whole.
+            res.set_content_provider(64, "text/html", [](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0) return false;
+                sink.write("<html>", 6);
+                return true;
+            });
         });
         routes.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
             res.status = 301;
@@ -106,15 +117,36 @@ TEST_F(WebViewTest, RefusedAddressIsNeverFetched) {
     EXPECT_FALSE(view->isLoading());
 }
 
+TEST_F(WebViewTest, AnAddressOutsideTheRuleIsNeverFetchedAndFailsTheLoad) {
+    std::vector<std::string> logged;
+    eng::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    view->setAddressRule([](const std::string& url) { return url.find("/page.html") == std::string::npos; });
+    view->loadURL(base + "/ads/jump"); // allowed, but its redirect is not
+    settle();
+    view->loadURL(base + "/page.html");
+    settle();
+    eng::setLogSink({});
+    EXPECT_EQ(asked, (std::vector<std::string>{base + "/ads/jump", base + "/page.html", base + "/page.html"}));
+    EXPECT_EQ(failed, (std::vector<std::string>{base + "/page.html", base + "/page.html"}));
+    EXPECT_TRUE(finished.empty());
+    EXPECT_EQ(served, 0);
+    EXPECT_EQ(logged, std::vector<std::string>(2, "WebView: " + base +
+                                                      "/page.html not loaded, the view does not trust "
+                                                      "that address"));
+    EXPECT_FALSE(view->isLoading());
+}
+
 TEST_F(WebViewTest, PagesThatCannotLoadReportFailure) {
-    const std::string urls[] = {base + "/nothing-here", base + "/loop", "https://maker.invalid/apps.html"};
+    const std::string urls[] = {base + "/nothing-here", base + "/loop", "https://maker.invalid/apps.html",
+                                base + "/cut-jump"};
     for (const auto& url : urls) {
         view->loadURL(url);
         settle();
     }
     EXPECT_EQ(failed, std::vector<std::string>(std::begin(urls), std::end(urls)));
     EXPECT_TRUE(finished.empty());
-    EXPECT_EQ(asked.size(), 3u + eng::WebView::MAX_REDIRECTS);
+    EXPECT_EQ(asked.size(), 4u + eng::WebView::MAX_REDIRECTS);
+    EXPECT_EQ(served, 0);
 }
 
 TEST_F(WebViewTest, ScriptsAreRecordedAndNeverRun) {
