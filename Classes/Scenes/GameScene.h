@@ -190,6 +190,7 @@ private:
     std::shared_ptr<eng::Label> rankingLabel;
     bool boardTouch = false;
     bool rewarded = false;
+    bool videoAsked = false; ///< a video this scene asked for has not yet closed or failed
     std::unique_ptr<ItemDrag> itemDrag;
     /// The finger that the running board drag or item drag follows; other fingers are ignored.
     std::optional<int> activeTouch;

@@ -96,7 +96,7 @@ void TitleScene::freeCoinBtnCallback(eng::Node*) {
 void TitleScene::videoBtnCallback(eng::Node*) {
     playButtonSound();
     rewarded = false;
-    SceneCommerce::startRewardedVideo();
+    videoAsked = SceneCommerce::startRewardedVideo();
 }
 
 void TitleScene::onAdsVideoReady() {
@@ -113,7 +113,7 @@ void TitleScene::onAdsVideoReward() {
 }
 
 void TitleScene::onAdsVideoClosed() {
-    SceneCommerce::onVideoClosed(MENU_MUSIC);
+    if (!SceneCommerce::onVideoClosed(videoAsked, MENU_MUSIC)) return;
     if (!rewarded || !noticeDialog->isShowing() || noticeDialog->getPopupType() != GameConstant::POPUP_VIDEO_COIN)
         return;
     rewarded = false;
@@ -138,7 +138,7 @@ void TitleScene::onAdsVideoClosed() {
 }
 
 void TitleScene::onAdsVideoFailed() {
-    SceneCommerce::onVideoFailed();
+    SceneCommerce::onVideoFailed(videoAsked);
 }
 
 void TitleScene::shopBtnCallback(eng::Node*) {
