@@ -194,6 +194,7 @@ private:
     bool itemBarOpen = false;
     /// The resumed game's status waits for the end of the drop-in.
     bool statusHeld = false;
+    bool videoAsked = false; ///< a video this scene asked for has not yet closed or failed
     std::unique_ptr<ItemDrag> itemDrag;
     /// The finger that the running board drag or item drag follows; other fingers are ignored.
     std::optional<int> activeTouch;

@@ -251,7 +251,7 @@ void GameScene::buyIAPDoneBtnCallback(eng::Node*) {
 void GameScene::videoBtnCallback(eng::Node*) {
     playButtonSound();
     rewarded = false;
-    SceneCommerce::startRewardedVideo();
+    videoAsked = SceneCommerce::startRewardedVideo();
 }
 
 void GameScene::onAdsVideoReady() {
@@ -268,7 +268,7 @@ void GameScene::onAdsVideoReward() {
 }
 
 void GameScene::onAdsVideoClosed() {
-    SceneCommerce::onVideoClosed(GameConstant::INGAME_MUSIC);
+    if (!SceneCommerce::onVideoClosed(videoAsked, GameConstant::INGAME_MUSIC)) return;
 
     if (!rewarded || !noticeDialog->isShowing()) return;
     rewarded = false;
@@ -293,5 +293,5 @@ void GameScene::onAdsVideoClosed() {
 }
 
 void GameScene::onAdsVideoFailed() {
-    SceneCommerce::onVideoFailed();
+    SceneCommerce::onVideoFailed(videoAsked);
 }

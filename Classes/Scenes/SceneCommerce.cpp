@@ -10,6 +10,8 @@
 #include "Engine/App/Application.h"
 #include "Engine/Base/Log.h"
 
+#include <utility>
+
 namespace {
 
 std::string text(const char* key) {
@@ -74,13 +76,17 @@ void onVideoStarted() {
     AudioManager::getInstance()->pauseAll(false);
 }
 
-void onVideoClosed(const char* music) {
+bool onVideoClosed(bool& asked, const char* music) {
+    // A purchase under way and the player's own sound stay as they are when no video was asked for.
+    if (!std::exchange(asked, false)) return false;
     eng::logf("Ads Video Closed.");
     restoreAudio();
     AudioManager::getInstance()->playBgm(music, true);
+    return true;
 }
 
-void onVideoFailed() {
+void onVideoFailed(bool& asked) {
+    if (!std::exchange(asked, false)) return;
     eng::Application::instance()->showMessageBox(text("NOTICE_TEXT"), text("VIDEO_PLAYBACK_FAILED"));
     restoreAudio();
 }

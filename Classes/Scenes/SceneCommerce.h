@@ -19,13 +19,17 @@ void buyRemoveAds(eng::Node* scene, DoneCallback done);
 void buyCoins(eng::Node* scene, int packIndex, DoneCallback done);
 
 /// Starts a rewarded video: the one of the Japanese network on a Japanese device, otherwise the
-/// other network's. With no video ready it only says so in a message box and returns false.
+/// other network's, and returns true: the scene has asked for a video, and only the next close or
+/// failure is its answer. With no video ready it only says so in a message box and returns false.
 bool startRewardedVideo();
 /// The video has started: everything that plays pauses.
 void onVideoStarted();
-/// The video has gone: sound returns, the flag clears and `music` starts again.
-void onVideoClosed(const char* music);
-/// The video could not play: the message box, sound returns, the flag clears; no music.
-void onVideoFailed();
+/// The video has gone: sound returns, the flag clears and `music` starts again. The networks also
+/// report videos that fail to load in the background this way; unless the scene has `asked` for a
+/// video, the close is one of those and changes nothing. Clears `asked`; true when it acted.
+bool onVideoClosed(bool& asked, const char* music);
+/// The video could not play: the message box, sound returns, the flag clears; no music. Like a
+/// close, only when the scene has `asked` for a video, and it clears `asked`.
+void onVideoFailed(bool& asked);
 
 } // namespace SceneCommerce

@@ -144,6 +144,7 @@ private:
     int lastRankShown = -1;
     bool continueSavedGame = false;
     bool rewarded = false;
+    bool videoAsked = false; ///< a video this scene asked for has not yet closed or failed
     bool menuInPlace = true;
     bool backFromReplay = false;
     Panel openPanel = Panel::None;

@@ -98,7 +98,7 @@ void TitleScene::freeCoinBtnCallback(eng::Node*) {
 void TitleScene::videoBtnCallback(eng::Node*) {
     playButtonSound();
     rewarded = false;
-    SceneCommerce::startRewardedVideo();
+    videoAsked = SceneCommerce::startRewardedVideo();
 }
 
 void TitleScene::onAdsVideoReady() {
@@ -115,7 +115,7 @@ void TitleScene::onAdsVideoReward() {
 }
 
 void TitleScene::onAdsVideoClosed() {
-    SceneCommerce::onVideoClosed(GameConstant::MENU_MUSIC);
+    if (!SceneCommerce::onVideoClosed(videoAsked, GameConstant::MENU_MUSIC)) return;
     if (!rewarded || !noticeDialog->isShowing() || noticeDialog->getPopupType() != GameConstant::POPUP_VIDEO_COIN)
         return;
     rewarded = false;
@@ -140,7 +140,7 @@ void TitleScene::onAdsVideoClosed() {
 }
 
 void TitleScene::onAdsVideoFailed() {
-    SceneCommerce::onVideoFailed();
+    SceneCommerce::onVideoFailed(videoAsked);
 }
 
 void TitleScene::shopBtnCallback(eng::Node*) {

@@ -3,9 +3,11 @@
 // sound back, and leave their offer open to be tried again or closed.
 #include "Play/Player.h"
 
+#include "Engine/Base/Log.h"
 #include "GameEngine/AudioManager.h"
 #include "GameEngine/LocalizationManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -80,6 +82,47 @@ TEST_P(NoVideo, EveryVideoButtonPaysNothingAndKeepsItsOffer) {
     tryVideo("btn_video_play_2x_coin.png");
     EXPECT_EQ(saved("KEY_COIN"), std::to_string(3 + earned));
     EXPECT_EQ(ok("state")["missing"].Size(), 0u) << text(ok("state")["missing"]);
+}
+
+// The network fails to load its videos again and again while a purchase waits on the store's
+// sheet. No video was asked for, so the failures leave the purchase, the player's own sound
+// switch and the music alone, and no interstitial is asked for on the return to the foreground.
+TEST_P(NoVideo, APurchaseAndThePlayersSoundOutlastTheFailures) {
+    setenv("QORVANE_SANDBOX_AD_FAILURE", GetParam(), 1);
+    launchPlayer();
+    AudioManager* audio = AudioManager::getInstance();
+    audio->setSfx(false, true); // the player's own choice, saved
+    std::vector<std::string> log;
+    eng::setLogSink([&log](const std::string& line) { log.push_back(line); });
+    const auto logged = [&log](const std::string& line) {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    };
+
+    pressWhenShown("btn_shop.png");
+    ok("wait 4.5");
+    pressWhenShown("btn_iap01.png");
+    ASSERT_TRUE(waitForSheet("store")) << sheet();
+    ok("wait 3");
+    EXPECT_TRUE(Game::getInstance()->getIsPurchaseOrVideoActive());
+    for (int away = 0; away < 2; ++away) { // the first return ends the sign-in that the title began
+        ok("background");
+        ok("wait 30");
+        ok("foreground");
+        ok("wait 1");
+    }
+    EXPECT_FALSE(logged("AdsManager: showChartboost Static-Interstitial")) << "an interstitial over the purchase";
+    EXPECT_EQ(sheet(), "store");
+    EXPECT_TRUE(Game::getInstance()->getIsPurchaseOrVideoActive());
+
+    pressWhenShown("host.cancel");
+    ASSERT_TRUE(waitForSheet("")) << sheet();
+    ok("wait 1");
+    eng::setLogSink({});
+    EXPECT_FALSE(Game::getInstance()->getIsPurchaseOrVideoActive()) << "the purchase has ended";
+    EXPECT_FALSE(audio->getSfx());
+    EXPECT_FALSE(logged("Ads Video Closed.")) << "a scene took a failed load for its own video";
+    EXPECT_EQ(std::string(GetParam()) == "load", logged("AdsManager: onChartboostFailedToLoad CB_LoadErrorNoAdFound"));
+    pressWhenShown("btn_home.png"); // the shop answers as before
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, NoVideo, ::testing::Values("load", "play"));

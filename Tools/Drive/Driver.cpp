@@ -226,6 +226,9 @@ std::string Driver::press(const std::string& name) {
         const auto buttons = sheets.frontButtons();
         const auto found = std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b.name == name; });
         if (found == buttons.end()) return errorAnswer("the host's " + kind + " sheet has no button '" + name + "'");
+        // No finger reaches a button whose centre lies beyond the screen's edge.
+        if (!eng::Director::instance().visibleRect().contains(found->centre))
+            return errorAnswer("the host's " + kind + " sheet has its button '" + name + "' off the screen");
         centre = found->centre;
     } else {
         const eng::Button* button = frontButton(shownScene(), name);

@@ -8,6 +8,7 @@
 #include "Engine/Render/Texture.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Text/Label.h"
+#include "Engine/Text/LineBreak.h"
 #include "Engine/Widgets/Button.h"
 
 #include <algorithm>
@@ -29,6 +30,8 @@ constexpr float ROW_HEIGHT = 40;
 constexpr float BUTTON_GAP = 28;
 constexpr float AD_WIDTH = 480, AD_HEIGHT = 300;
 constexpr float SCREENSHOT_BOX = 340; // the longer side of a screenshot's thumbnail
+constexpr float SCREEN_MARGIN = 32;   // at least between the panel's rim and the screen's edges
+constexpr float BODY_SIZE = 25;
 constexpr uint8_t DIM_OPACITY = 165;
 
 constexpr eng::Color4B TITLE_COLOUR{255, 255, 255, 255};
@@ -53,6 +56,56 @@ std::shared_ptr<eng::Label> makeLabel(const std::string& text, const std::string
     auto label = eng::Label::createWithTTF(text, font, size, {width, 0}, align, eng::TextVAlign::Top);
     label->setTextColor(colour);
     label->enableOutline(OUTLINE_COLOUR, 2);
+    return label;
+}
+
+/// Shortens `text` to its last place, before its end, where a line may break, so that what is cut
+/// goes by whole words; by one character when there is no such place.
+void shortenToBreak(std::u32string& text) {
+    size_t end = text.size() - 1;
+    while (end > 0 && text[end - 1] != U'\n' && !eng::canBreakBetween(text[end - 1], text[end]))
+        --end;
+    text.resize(end > 0 ? end : text.size() - 1);
+}
+
+/// The words of a sheet in a label no taller than `room`: text from outside may be of any length, so
+/// only its first characters are laid out, and of them only the lines that fit; a text cut short
+/// ends in an ellipsis.
+std::shared_ptr<eng::Label> makeBody(const std::string& text, float room) {
+    // A character takes four bytes at most, so these bytes hold all the characters that are kept.
+    std::u32string shown = eng::decodeUtf8(text.substr(0, Sheets::MAX_BODY_CHARACTERS * 4));
+    bool cut = text.size() > Sheets::MAX_BODY_CHARACTERS * 4 || shown.size() > Sheets::MAX_BODY_CHARACTERS;
+    if (shown.size() > Sheets::MAX_BODY_CHARACTERS) {
+        shown.resize(Sheets::MAX_BODY_CHARACTERS + 1);
+        shortenToBreak(shown);
+    }
+    const auto words = [&] {
+        if (!cut) return eng::encodeUtf8(shown);
+        while (!shown.empty() && (shown.back() == U' ' || shown.back() == U'\n'))
+            shown.pop_back();
+        return eng::encodeUtf8(shown) + "…";
+    };
+    auto label = makeLabel(words(), bodyFont(), BODY_SIZE, BODY_COLOUR, TEXT_WIDTH);
+    if (label->contentSize().height <= room) return label;
+
+    // The lines that fit, from the layout: the first line's height, then one step for each next.
+    const eng::TextLayout& layout = label->layout();
+    const auto& lines = layout.lines;
+    const float step = lines.size() > 1 ? lines[1].baseline - lines[0].baseline : layout.textSize.height;
+    const float firstLine = layout.textSize.height - step * float(lines.size() - 1);
+    const float rest = room - (layout.size.height - layout.textSize.height) - firstLine;
+    const size_t fit = rest < 0 ? 0 : std::min(lines.size(), 1 + size_t(rest / step));
+    std::u32string kept;
+    for (size_t i = 0; i < fit; ++i)
+        kept += (i ? U"\n" : U"") + lines[i].text;
+    shown = std::move(kept);
+    cut = true;
+    label->setString(words());
+    // The ellipsis may not fit at the end of the last line: it takes the place of the last words.
+    while (label->contentSize().height > room && !shown.empty()) {
+        shortenToBreak(shown);
+        label->setString(words());
+    }
     return label;
 }
 
@@ -212,7 +265,9 @@ void Sheets::build(Open& open) {
         }
         add(frame, GAP);
     }
-    if (!sheet.body.empty()) add(makeLabel(sheet.body, bodyFont(), 25, BODY_COLOUR, TEXT_WIDTH), GAP);
+    // The words go in last, given the room that the rest leaves on the screen.
+    const size_t bodyAt = parts.size();
+    if (!sheet.body.empty()) add(nullptr, GAP);
     if (!sheet.detail.empty()) add(makeLabel(sheet.detail, bodyFont(), 17, DETAIL_COLOUR, TEXT_WIDTH), 8);
     if (!sheet.rows.empty()) {
         auto rows = eng::Node::create();
@@ -237,10 +292,16 @@ void Sheets::build(Open& open) {
         }
         add(rows, GAP);
     }
-    float partsHeight = 0;
-    for (size_t i = 0; i < parts.size(); ++i)
-        partsHeight += gaps[i] + parts[i]->contentSize().height * parts[i]->scaleY();
-    const float height = PAD_TOP + partsHeight + (parts.empty() ? 0 : GAP + 6) + SHEET_BUTTON_HEIGHT + PAD_BOTTOM;
+    const auto partsHeight = [&] {
+        float sum = 0;
+        for (size_t i = 0; i < parts.size(); ++i)
+            sum += gaps[i] + (parts[i] ? parts[i]->contentSize().height * parts[i]->scaleY() : 0);
+        return sum;
+    };
+    const float around = PAD_TOP + (parts.empty() ? 0 : GAP + 6) + SHEET_BUTTON_HEIGHT + PAD_BOTTOM;
+    if (!sheet.body.empty())
+        parts[bodyAt] = makeBody(sheet.body, visible.size.height - 2 * SCREEN_MARGIN - around - partsHeight());
+    const float height = around + partsHeight();
 
     // Only the last height's panel stays painted: a tall one holds megabytes of texture, and keeping
     // one for every height shown would hold them all for the whole run.

@@ -54,8 +54,8 @@ struct Sheet {
     enum class Picture { None, SampleAd, Screenshot } picture = Picture::None;
     int pictureVariant = 0;     ///< which sample ad
     std::string screenshotPath; ///< for Picture::Screenshot: a PNG file
-    std::string body;
-    std::string detail; ///< small print under the words (a file's path)
+    std::string body;           ///< shortened on screen to what fits, see MAX_BODY_CHARACTERS
+    std::string detail;         ///< small print under the words (a file's path)
     std::vector<SheetRow> rows;
     /// Buttons from left to right; the first of them with SHEET_CANCEL should come first.
     std::vector<SheetButton> buttons;
@@ -98,6 +98,9 @@ public:
     /// overlay if it is not already. Banners use z below SHEET_Z.
     eng::Node& overlay();
     static constexpr int SHEET_Z = 100;
+    /// The most characters of a sheet's words that are ever laid out; a longer text is cut there,
+    /// and then to the lines that leave the whole sheet on the screen, and ends in an ellipsis.
+    static constexpr size_t MAX_BODY_CHARACTERS = 1000;
 
 private:
     struct Open {

@@ -549,6 +549,16 @@ TEST_F(GameSceneTest, TheLastStepOffersTheBonusVideoThenTheMarkedBlocksBreakForT
     EXPECT_FALSE(layer->getDimCover()->isVisible());
     run(0.5);
 
+    // A video that the network fails to load in the background answers no press of the scene's:
+    // a purchase under way and the player's own sound switch stay as they are.
+    game->setIsPurchaseOrVideoActive(true);
+    AudioManager::getInstance()->setSfx(false, true);
+    interstitials->listener->onFailedToLoad("Rewarded-Video", 6);
+    EXPECT_TRUE(game->getIsPurchaseOrVideoActive());
+    EXPECT_FALSE(AudioManager::getInstance()->getSfx());
+    game->setIsPurchaseOrVideoActive(false);
+    AudioManager::getInstance()->setSfx(true, true);
+
     // No video yet: only a message.
     auto* play = notice->getContentNode()->children().front()->children().front().get();
     press(play);

@@ -395,8 +395,10 @@ TEST_F(Title, TheFreeCoinCharacterComesOnlyWhenTheWaitIsExactlyOverAndTheMenuRes
     EXPECT_NEAR(group->position().x, 320 - 235, 0.5f);
 
     // Paid and sent away, then one second left with the menu at rest: it comes one second later.
-    title->onAdsVideoReward();
+    videoReady();
     title->freeCoinBtnCallback(nullptr);
+    title->videoBtnCallback(nullptr);
+    title->onAdsVideoReward();
     title->onAdsVideoClosed();
     run(3.1);
     ASSERT_FALSE(group->isVisible());

@@ -111,6 +111,78 @@ TEST_F(HostSheets, ASheetMayOpenBeforeTheFirstScene) {
     EXPECT_TRUE(sheets().press(SHEET_OK));
 }
 
+// Words from outside may be of any length. The dialog shows their beginning, cut to what leaves the
+// whole panel and both its buttons on the screen, and lays out a bounded number of characters
+// however long the text, so a huge one opens at once.
+TEST_F(HostSheets, WordsOfAnyLengthLeaveThePanelAndItsButtonsOnTheScreen) {
+    HostRuntime::install(std::make_unique<DesktopHost>());
+    const auto repeat = [](const std::string& piece, size_t bytes) {
+        std::string out;
+        while (out.size() < bytes)
+            out += piece;
+        return out;
+    };
+    const auto withoutSpaces = [](const std::u32string& text) {
+        std::u32string out;
+        for (const char32_t ch : text)
+            if (ch != U' ' && ch != U'\n') out += ch;
+        return out;
+    };
+    const std::string sentence = "Meet the new aliens of the deep sky! ";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"a sentence", "Meet the new aliens of the deep sky!"},
+        {"2,000 characters", repeat(sentence, 2000)},
+        {"1 MB", repeat(sentence, 1 << 20)},
+        {"1 MB of line breaks", std::string(1 << 20, '\n') + "the end"},
+        {"one word of 3,000 letters", std::string(3000, 'W')},
+        {"Japanese", repeat("新しいエイリアンに会いに行こう。", 1 << 20)},
+        {"broken UTF-8", repeat("\xe3\x81", 1 << 20)},
+    };
+    auto& input = eng::EventDispatcher::instance();
+    const eng::Rect screen = eng::Director::instance().visibleRect();
+    const auto inside = [](const eng::Rect& outer, const eng::Rect& box) {
+        return outer.contains(box.origin) && outer.contains(box.origin + eng::Vec2{box.size.width, box.size.height});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommonFunction::getInstance()->showDialogAds("Notice", c.body, "Cancel", "Install", "https://x.invalid/");
+        frame(0);
+        const auto sheet = sheets().overlay().childByName("sheet.dialog");
+        ASSERT_TRUE(sheet);
+        const eng::Node* panel = nullptr;
+        const eng::Label* words = nullptr;
+        for (const auto& child : sheet->children()) {
+            if (child->localZOrder() == 1 && dynamic_cast<const eng::Sprite*>(child.get())) panel = child.get();
+            if (const auto* label = dynamic_cast<const eng::Label*>(child.get());
+                label && label->getString() != "Notice")
+                words = label;
+        }
+        ASSERT_TRUE(panel && words);
+        const std::u32string shown = eng::decodeUtf8(words->getString());
+        if (c.body.size() < 100) {
+            EXPECT_EQ(words->getString(), c.body);
+        } else {
+            EXPECT_LE(shown.size(), Sheets::MAX_BODY_CHARACTERS + 1);
+            ASSERT_EQ(shown.back(), U'…');
+            const std::u32string begun = withoutSpaces(shown.substr(0, shown.size() - 1));
+            EXPECT_EQ(withoutSpaces(eng::decodeUtf8(c.body.substr(0, 8000))).substr(0, begun.size()), begun);
+        }
+        EXPECT_EQ(sheets().front()->body, c.body) << "only the shown words are shortened";
+        EXPECT_TRUE(inside(screen, panel->boundingBox()));
+        EXPECT_TRUE(inside(panel->boundingBox(), words->boundingBox()));
+        EXPECT_EQ(buttonNames(), (std::vector<std::string>{SHEET_CANCEL, SHEET_OK}));
+        for (const auto& button : sheets().frontButtons())
+            EXPECT_TRUE(screen.contains(button.centre)) << button.name;
+        const eng::Vec2 cancel = buttonCentre(SHEET_CANCEL);
+        input.touchBegan(1, cancel);
+        input.touchEnded(1, cancel);
+        EXPECT_EQ(sheets().frontKind(), "") << "a finger closes it";
+    }
+}
+
 // The panel is painted in bands (its edges, then its inside); where two bands meet, a pixel
 // painted by both would blend twice and show as a line across the glow or the glass.
 TEST(SheetArt, APanelHasNoSeamsWhereItsBandsMeet) {

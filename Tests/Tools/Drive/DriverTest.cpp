@@ -152,6 +152,13 @@ TEST_F(DriveTest, AHostSheetIsReportedAndOnlyItsButtonsCanBePressed) {
 
     EXPECT_EQ(driver->execute("press bg_black.png"),
               R"({"ok":false,"error":"the host's dialog sheet has no button 'bg_black.png'"})");
+    // Moved down until its buttons' centres leave the screen, the sheet cannot be answered.
+    eng::Node& overlay = desktop::host::Sheets::instance().overlay();
+    overlay.setPosition(0, -600);
+    EXPECT_EQ(driver->execute("press host.ok"),
+              R"({"ok":false,"error":"the host's dialog sheet has its button 'host.ok' off the screen"})");
+    EXPECT_FALSE(confirmed);
+    overlay.setPosition(0, 0);
     ok("press host.ok");
     ok("wait 0.5");
     EXPECT_TRUE(confirmed);
