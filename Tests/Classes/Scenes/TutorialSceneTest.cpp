@@ -562,6 +562,23 @@ TEST_F(Tutorial, CancelledAndSecondTouchesLeaveTheStepAsItWas) {
     EXPECT_EQ(layer->getStep(), 9) << "the bar is still open after a cancelled drag";
 }
 
+TEST_F(Tutorial, TheButtonsThatDoNothingHereLookOutOfUse) {
+    start();
+    run(DROP_IN);
+    const auto greyed = [](const eng::Button* button) { return button->displayedColor().g < 160; };
+    for (const eng::Button* dead :
+         {menuBar().getHomeBtn(), menuBar().getShareBtn(), menuBar().getShopBtn(), menuBar().getAddStepBtn(),
+          menuBar().getUndoBtn(), itemBar().getCloseBtn(), layer->getConfirmDialog()->getCancelBtn()}) {
+        ASSERT_NE(dead, nullptr);
+        EXPECT_TRUE(dead->isVisible()) << dead->normalImageName();
+        EXPECT_TRUE(greyed(dead)) << dead->normalImageName() << " looks as live as a working button";
+    }
+    for (const eng::Button* live : {menuBar().getItemBtn(), menuBar().getSkipStepBtn(),
+                                    layer->getConfirmDialog()->getConfirmBtn(), layer->getPageDialog()->getCloseBtn()})
+        EXPECT_FALSE(greyed(live)) << live->normalImageName();
+    shoot("tutorial-out-of-use");
+}
+
 TEST_F(Tutorial, AnItemMarksOnlyTheCellsWhereTheTutorialTakesIt) {
     start();
     run(DROP_IN);
@@ -594,10 +611,11 @@ TEST_F(Tutorial, AnItemMarksOnlyTheCellsWhereTheTutorialTakesIt) {
         for (int row = 0; row < BOARD_ROWS; ++row)
             for (int col = 0; col < BOARD_COLS; ++col) {
                 const bool target = row == s.target.row && col == s.target.col;
-                if (s.item == ITEM_TYPE_LEVEL_UP)
+                if (s.item == ITEM_TYPE_LEVEL_UP) {
                     EXPECT_EQ(view->getCellMark(row, col)->isVisible(), target) << row << "," << col;
-                else if (tutorial().isAlienPiece(row, col))
+                } else if (tutorial().isAlienPiece(row, col)) {
                     EXPECT_EQ(view->getCellBlock(row, col)->isVisible(), !target) << row << "," << col;
+                }
             }
         slide(from, cell(s.target.row, s.target.col));
         up(cell(s.target.row, s.target.col));

@@ -115,4 +115,18 @@ TEST_F(Shop, PricesFitTheirButtonsInBothLanguages) {
     }
 }
 
+TEST_F(Shop, ASixDigitBalanceShrinksToStayClearOfTheCoinIcon) {
+    for (bool japanese : {false, true}) {
+        freshScreen(japanese, 999999);
+        auto panel = make();
+        const eng::Label& coins = *panel->getCoinLabel();
+        EXPECT_EQ(coins.getString(), "999999");
+        // The balance ends 20 points in from its frame's right edge; the icon ends 103 points
+        // left of that.
+        const float end = coins.convertToWorldSpace({coins.contentSize().width, 0}).x;
+        EXPECT_GE(worldBox(coins).minX(), end - 100) << "the balance runs into the coin icon";
+        shoot(japanese ? "shop_999999_ja" : "shop_999999_en");
+    }
+}
+
 } // namespace

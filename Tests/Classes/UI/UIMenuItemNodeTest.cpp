@@ -101,4 +101,21 @@ TEST_F(ItemBar, NothingOverlapsInEitherLanguage) {
     }
 }
 
+TEST_F(ItemBar, ASixDigitBalanceShrinksToStayClearOfTheCoinIcon) {
+    for (int coins : {9999, 999999}) {
+        freshScreen(false, coins);
+        auto bar = make();
+        bar->refresh();
+        const eng::Label& label = *bar->getCoinLabel();
+        EXPECT_EQ(label.getString(), std::to_string(coins));
+        // The balance ends 150 points left of the frame's centre, the coin icon 231.
+        const float centre = bar->convertToWorldSpace({0, 0}).x;
+        EXPECT_GE(worldBox(label).minX(), centre - 228) << coins << " runs into the coin icon";
+        EXPECT_LE(worldBox(label).maxX(), centre - 150 + 0.5f) << coins;
+        EXPECT_EQ(label.scale() < 1, coins > 9999) << coins << ": only a balance too long for its room shrinks";
+    }
+    run(0.5);
+    shoot("item_bar_999999");
+}
+
 } // namespace
