@@ -129,4 +129,16 @@ TEST_F(Shop, ASixDigitBalanceShrinksToStayClearOfTheCoinIcon) {
     }
 }
 
+TEST_F(Shop, JapanesePricesCarryNoThousandsSeparator) {
+    // The Japanese price font draws a comma as wide as a digit, so that "1,100円" reads "1, 100円".
+    freshScreen(true, 0);
+    auto panel = make();
+    const auto* largest = dynamic_cast<const eng::Label*>(panel->getCoinPackBtn(3)->children().front().get());
+    ASSERT_NE(largest, nullptr);
+    EXPECT_EQ(largest->getString(), "1100円");
+    for (int i = 0; i < 4; ++i)
+        for (const auto& price : panel->getCoinPackBtn(i)->children())
+            EXPECT_EQ(dynamic_cast<const eng::Label&>(*price).getString().find(','), std::string::npos);
+}
+
 } // namespace
