@@ -118,4 +118,27 @@ TEST_F(ItemBar, ASixDigitBalanceShrinksToStayClearOfTheCoinIcon) {
     shoot("item_bar_999999");
 }
 
+TEST_F(ItemBar, PriceGlyphsFillTheirCellsSoThatAPriceReadsAsOneWord) {
+    // A character-map label advances one whole cell per character: a glyph narrower than its
+    // cell leaves a gap beside it, and "-50" reads "- 5 0".
+    const std::string strip = std::string(QORVANE_BINARY_DIR) + "/assets/artworks/UI/numbers/num_text_yellow.png";
+    std::string error;
+    const eng::Image glyphs = eng::Image::loadPng(strip, &error);
+    ASSERT_GT(glyphs.width, 0) << error;
+    const int cell = glyphs.width / 14; // ",-./0123456789"
+    ASSERT_EQ(cell, 17);
+    const std::string order = ",-./0123456789";
+    for (char ch : std::string("-0123456789")) {
+        const int first = static_cast<int>(order.find(ch)) * cell;
+        int left = cell, right = -1;
+        for (int x = 0; x < cell; ++x)
+            for (int y = 0; y < glyphs.height; ++y)
+                if (glyphs.pixels[(static_cast<size_t>(y) * glyphs.width + first + x) * 4 + 3] > 64) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GE(right - left + 1, cell - 2) << "'" << ch << "' spans columns " << left << " to " << right;
+    }
+}
+
 } // namespace
