@@ -215,7 +215,13 @@ def album_picture(colour, level):
 
 def album_frame():
     w, h = 400, 650
-    return svg(w, h, ui.glass(w, h, 30) + f'<rect x="12" y="496" width="376" height="140" rx="16" fill="#07051a" opacity="0.45"/>')
+    # The description's darker footer spans the glass from rim to rim, so the text box (365
+    # points wide, centred) keeps a margin of about 12 points on either side, and a faint line
+    # parts it from the picture.
+    footer = ('<defs><clipPath id="album_glass"><rect x="6" y="6" width="388" height="638" rx="26"/></clipPath></defs>'
+              '<rect x="6" y="497" width="388" height="147" fill="#07051a" opacity="0.45" clip-path="url(#album_glass)"/>'
+              f'<path d="M28,497 L372,497" stroke="{ui.RIM}" stroke-opacity="0.5" stroke-width="1.5" stroke-linecap="round"/>')
+    return svg(w, h, ui.glass(w, h, 30) + footer)
 
 
 def num_strip():
