@@ -618,6 +618,7 @@ TEST_F(Tutorial, AnItemMarksOnlyTheCellsWhereTheTutorialTakesIt) {
                 }
             }
         slide(from, cell(s.target.row, s.target.col));
+        shoot("tutorial-" + std::to_string(s.step) + "-item-marks");
         up(cell(s.target.row, s.target.col));
         run(0.6);
         EXPECT_EQ(layer->getStep(), s.step + 1);
