@@ -11,6 +11,8 @@
 
 #include <vector>
 
+class BoardManager;
+
 class BoardViewPort {
 public:
     virtual ~BoardViewPort() = default;
@@ -52,8 +54,9 @@ public:
                                 int points) = 0;
     /// The final-scoring text of one alien, shown after `delay` seconds.
     virtual void showFinalScoreTxt(int row, int col, int points, int coins, float delay) = 0;
-    /// Marks where an item can and cannot be used.
-    virtual void showItemGridArea(const Piece& item) = 0;
+    /// Marks where an item can and cannot be used, as `rules` says: the board that decides item
+    /// legality, which need not be the one the view shows.
+    virtual void showItemGridArea(const Piece& item, BoardManager& rules) = 0;
     /// Marks the 3 by 3 area of a break item around the cell, clipped to the board.
     virtual void showItemBreakGridArea(int row, int col) = 0;
     virtual void hideItemGridArea() = 0;

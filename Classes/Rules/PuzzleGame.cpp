@@ -226,7 +226,7 @@ void PuzzleGame::showPiecesScaleAnimation() {
 }
 
 void PuzzleGame::showItemGridArea(const Piece& item) {
-    if (boardView) boardView->showItemGridArea(item);
+    if (boardView) boardView->showItemGridArea(item, itemRulesBoard());
 }
 
 void PuzzleGame::showItemBreakGridArea(int row, int col) {

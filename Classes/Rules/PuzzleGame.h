@@ -58,7 +58,7 @@ public:
     eng::Vec2 getGridPosition(int row, int col) const;
     /// Every piece of the play board scales in.
     void showPiecesScaleAnimation();
-    /// Marks where an item can and cannot be used.
+    /// Marks where an item can and cannot be used, as the board that decides item legality says.
     void showItemGridArea(const Piece& item);
     /// Marks a break item's 3 by 3 area around the cell, clipped to the board.
     void showItemBreakGridArea(int row, int col);

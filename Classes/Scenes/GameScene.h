@@ -128,6 +128,7 @@ public:
     UIPlayerLevelUpNode* getLevelUpPanel() const { return levelUpPanel.get(); }
     eng::Layout* getBonusPanel() const { return bonusPanel.get(); }
     eng::Button* getBonusConfirmBtn() const { return bonusConfirmBtn.get(); }
+    eng::Label* getBonusHintLabel() const { return bonusHintLabel.get(); }
     eng::Label* getRemainingMarksLabel() const { return remainingMarksLabel.get(); }
     eng::Label* getResultCoinLabel() const { return resultCoinLabel.get(); }
     eng::Label* getRankingLabel() const { return rankingLabel.get(); }

@@ -191,8 +191,8 @@ bool TitleScene::init() {
     }
 
     const eng::Size coinSize = coinFrame->contentSize();
-    coinLabel =
-        UIHelper::label(std::to_string(gameManager->getCoin()), "fonts/Neoterique.ttf", 35, COIN_GOLD, {1, 0.5f});
+    coinLabel = UIHelper::label("", "fonts/Neoterique.ttf", 35, COIN_GOLD, {1, 0.5f});
+    UIHelper::setFittedString(*coinLabel, std::to_string(gameManager->getCoin()), UIHelper::COIN_FRAME_ROOM);
     coinLabel->setName("coins");
     coinLabel->setPosition(coinFrame->position() + eng::Vec2(coinSize.width - 20, coinSize.height / 2 - 3));
     menu->addChild(coinLabel, MENU_LABEL_Z);

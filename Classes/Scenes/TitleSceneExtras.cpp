@@ -131,7 +131,7 @@ void TitleScene::onAdsVideoClosed() {
         // neither lose the reward nor collect it twice.
         const auto batch = gameManager->actionBatch();
         gameManager->addCoin(FREE_COINS);
-        coinLabel->setString(std::to_string(gameManager->getCoin()));
+        UIHelper::setFittedString(*coinLabel, std::to_string(gameManager->getCoin()), UIHelper::COIN_FRAME_ROOM);
         shopPanel->refresh();
         gameManager->resetFreeCoinTimer();
     }
@@ -158,7 +158,7 @@ void TitleScene::shopBtnCallback(eng::Node*) {
 void TitleScene::closeIAPBtnCallback(eng::Node*) {
     openPanel = Panel::None;
     playButtonSound();
-    coinLabel->setString(std::to_string(gameManager->getCoin()));
+    UIHelper::setFittedString(*coinLabel, std::to_string(gameManager->getCoin()), UIHelper::COIN_FRAME_ROOM);
     blockTouches(SLIDE_TIME);
     shopPanel->runAction(eng::Sequence::create(slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 1.5f * Game::SCREEN_SIZE.y)),
                                                eng::Hide::create()));

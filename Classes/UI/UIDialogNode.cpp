@@ -184,7 +184,10 @@ void UIDialogNode::setVisibleCancelBtn(bool visible) {
 }
 
 void UIDialogNode::setTouchEnabledCancelBtn(bool enabled) {
-    if (cancelBtn) cancelBtn->setTouchEnabled(enabled);
+    if (!cancelBtn) return;
+    cancelBtn->setTouchEnabled(enabled);
+    // A cancel that does not react is greyed, so that it does not invite a press.
+    UIHelper::setOutOfUseLook(*cancelBtn, !enabled);
 }
 
 eng::Vec2 UIDialogNode::getConfirmBtnPosition() const {

@@ -68,7 +68,7 @@ public:
     void setVisibleCloseBtn(bool visible);
     void setVisibleConfirmBtn(bool visible);
     void setVisibleCancelBtn(bool visible);
-    /// Switches the cancel button's touch; nothing when the dialog lacks it.
+    /// Switches the cancel button's touch, greying it while off; nothing when the dialog lacks it.
     void setTouchEnabledCancelBtn(bool enabled);
     /// The confirm button's position in world points, or (0, 0) without a confirm button.
     eng::Vec2 getConfirmBtnPosition() const;

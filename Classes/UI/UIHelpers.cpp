@@ -50,3 +50,13 @@ std::shared_ptr<eng::ProgressTimer> UIHelper::leftFillingBar(const std::string& 
     bar->setPercentage(0);
     return bar;
 }
+
+void UIHelper::setFittedString(eng::Label& label, const std::string& text, float room) {
+    label.setString(text);
+    const float width = label.contentSize().width;
+    label.setScale(width > room ? room / width : 1);
+}
+
+void UIHelper::setOutOfUseLook(eng::Button& button, bool outOfUse) {
+    button.setColor(outOfUse ? OUT_OF_USE_TINT : eng::Color3B{255, 255, 255});
+}

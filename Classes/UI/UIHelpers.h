@@ -21,6 +21,9 @@ public:
     /// The font of numbers and short captions, and the gold of every coin balance.
     static constexpr const char* NUMBER_FONT = "fonts/Neoterique.ttf";
     static constexpr eng::Color3B COIN_COLOR{255, 190, 64};
+    /// Points that a balance may take in "frame_coins.png" right of its coin icon, when it ends 20
+    /// points in from the frame's right edge, as in the top bar and the shop.
+    static constexpr float COIN_FRAME_ROOM = 96;
     /// The click sound of the popup buttons.
     static constexpr const char* BUTTON_SOUND = "sounds/sfx/btn_press.mp3";
 
@@ -48,4 +51,13 @@ public:
     static constexpr eng::Color3B LEVEL_ORANGE{254, 190, 66};
     /// An empty horizontal bar of the atlas frame `frame` that fills from the left.
     static std::shared_ptr<eng::ProgressTimer> leftFillingBar(const std::string& frame);
+
+    /// Sets the label's text and draws it smaller when it is wider than `room` points, so that a
+    /// long number stays inside its frame instead of running over a caption or an icon.
+    static void setFittedString(eng::Label& label, const std::string& text, float room);
+    /// The grey a button is tinted when it is shown but out of use, so that it does not look as
+    /// live as the buttons around it.
+    static constexpr eng::Color3B OUT_OF_USE_TINT{120, 118, 140};
+    /// Greys a button that is shown but does not react (`outOfUse`), or gives it its own colours.
+    static void setOutOfUseLook(eng::Button& button, bool outOfUse);
 };

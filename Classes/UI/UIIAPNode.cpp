@@ -143,7 +143,7 @@ void UIIAPNode::refresh() {
         specialBtn->setVisible(false);
     char text[16];
     std::snprintf(text, sizeof text, "%d", game ? game->getCoin() : 0);
-    coinLabel->setString(text);
+    UIHelper::setFittedString(*coinLabel, text, UIHelper::COIN_FRAME_ROOM);
     for (int i = 0; i < int(coinPackBtns.size()); ++i)
         coinPackBtns[size_t(i)]->setPosition(packPosition(i));
 }

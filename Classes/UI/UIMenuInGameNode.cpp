@@ -11,30 +11,17 @@
 
 namespace {
 
-constexpr float BAR_HEIGHT = 160;
 constexpr eng::Vec2 TOP_LEFT{0, 1};
 constexpr eng::Vec2 TOP_RIGHT{1, 1};
 constexpr eng::Vec2 RIGHT_MIDDLE{1, 0.5f};
-constexpr int FRAME_Z = 2000;
-constexpr int LABEL_Z = 2005;
 constexpr int ARROW_Z = 2050;
 /// Points between neighbouring buttons and frames.
 constexpr float GAP = 5;
-/// The tint of a step button that the end of a game has switched off: its sunk, pressed image
-/// alone reads as a button held down, greyed it reads as out of use.
-constexpr eng::Color3B SWITCHED_OFF_TINT{120, 118, 140};
 
 /// Widths, in points, that the numbers may take beside the captions and icons of their frames; a
 /// longer number is drawn smaller rather than over the caption.
 constexpr float SCORE_ROOM = 170;
 constexpr float STEP_ROOM = 72;
-constexpr float COIN_ROOM = 96;
-
-void setFitted(eng::Label& label, const std::string& text, float room) {
-    label.setString(text);
-    const float width = label.contentSize().width;
-    label.setScale(width > room ? room / width : 1);
-}
 
 } // namespace
 
@@ -78,14 +65,8 @@ std::shared_ptr<eng::Button> UIMenuInGameNode::makeButton(const char* normal, co
                                                           eng::Vec2 anchor, eng::Vec2 position,
                                                           const Callback& callback,
                                                           void (UIMenuInGameNode::*handler)(eng::Node*)) {
-    auto button = UIHelper::frameButton(normal, pressed, disabled);
-    button->setAnchorPoint(anchor);
-    button->setPosition(position);
-    button->setTouchEnabled(static_cast<bool>(callback));
-    // The buttons are the bar's own children, so they never outlive it.
-    button->addClickEventListener([this, handler](eng::Node* sender) { (this->*handler)(sender); });
-    addChild(button, FRAME_Z);
-    return button;
+    return addButton(normal, pressed, disabled, anchor, position, callback,
+                     [this, handler](eng::Node* sender) { (this->*handler)(sender); });
 }
 
 void UIMenuInGameNode::setup(Callback home, Callback share, Callback itemMenu, Callback shop, Callback addStep,
@@ -98,14 +79,7 @@ void UIMenuInGameNode::setup(Callback home, Callback share, Callback itemMenu, C
     undoCallback = std::move(undo);
     skipStepCallback = std::move(skipStep);
     retryCallback = std::move(retry);
-    facade = Game::getInstance();
-    game = facade->getGameManager();
-    setContentSize({Game::SCREEN_SIZE.x, BAR_HEIGHT});
-    setCascadeOpacityEnabled(true);
-
-    touchBlocker = UIHelper::coverButton(contentSize().width, contentSize().height, true);
-    touchBlocker->setPosition(0, 0);
-    addChild(touchBlocker, UIHelper::COVER_Z);
+    setupBar();
 
     auto scoreFrame = eng::Sprite::createWithSpriteFrameName("frame_score.png");
     scoreFrame->setAnchorPoint(TOP_LEFT);
@@ -163,10 +137,8 @@ void UIMenuInGameNode::setup(Callback home, Callback share, Callback itemMenu, C
     shopBtn = makeButton("frame_coins.png", "frame_coins.png", "", TOP_RIGHT, coinFrame->position(), shopCallback,
                          &UIMenuInGameNode::shopBtnCallback);
 
-    coinLabel = UIHelper::label("9999", UIHelper::NUMBER_FONT, 35, UIHelper::COIN_COLOR, RIGHT_MIDDLE);
-    coinLabel->setPosition(coinFrame->position().x - 20,
-                           coinFrame->position().y - coinFrame->contentSize().height / 2 - 3);
-    addChild(coinLabel, LABEL_Z);
+    addCoinLabel(35, {coinFrame->position().x - 20, coinFrame->position().y - coinFrame->contentSize().height / 2 - 3},
+                 UIHelper::COIN_FRAME_ROOM);
 
     const std::array<eng::Button*, 3> pointedAt{shareBtn.get(), retryBtn.get(), homeBtn.get()};
     for (size_t i = 0; i < pointedAt.size(); ++i) {
@@ -187,16 +159,16 @@ void UIMenuInGameNode::setup(Callback home, Callback share, Callback itemMenu, C
 
 void UIMenuInGameNode::setScore(int value) {
     score.setAt(value);
-    setFitted(*scoreLabel, UIHelper::commaNumber(value), SCORE_ROOM);
+    UIHelper::setFittedString(*scoreLabel, UIHelper::commaNumber(value), SCORE_ROOM);
 }
 
 void UIMenuInGameNode::setCoin(int value) {
     coins.setAt(value);
-    setFitted(*coinLabel, UIHelper::commaNumber(value), COIN_ROOM);
+    showCoins(UIHelper::commaNumber(value));
 }
 
 void UIMenuInGameNode::setTotalStep(int steps) {
-    setFitted(*stepLabel, eng::formatText("%d", steps), STEP_ROOM);
+    UIHelper::setFittedString(*stepLabel, eng::formatText("%d", steps), STEP_ROOM);
 }
 
 void UIMenuInGameNode::refresh() {
@@ -211,15 +183,11 @@ void UIMenuInGameNode::refresh() {
 
 void UIMenuInGameNode::update(float dt) {
     if (score.advance(dt))
-        setFitted(*scoreLabel, UIHelper::commaNumber(static_cast<long long>(score.shown)), SCORE_ROOM);
-    if (coins.advance(dt)) setFitted(*coinLabel, UIHelper::commaNumber(static_cast<long long>(coins.shown)), COIN_ROOM);
+        UIHelper::setFittedString(*scoreLabel, UIHelper::commaNumber(static_cast<long long>(score.shown)), SCORE_ROOM);
+    if (coins.advance(dt)) showCoins(UIHelper::commaNumber(static_cast<long long>(coins.shown)));
 }
 
 // ---- Touch ----------------------------------------------------------------------------------
-
-void UIMenuInGameNode::setTouchEnabled(bool enabled) {
-    touchBlocker->setVisible(!enabled);
-}
 
 void UIMenuInGameNode::setEnableItemBtn(bool enabled) {
     itemBtn->setTouchEnabled(enabled);
@@ -249,7 +217,7 @@ void UIMenuInGameNode::changeToEndGameFinalMenu() {
     // The step buttons look as dead as they are: their pressed image serves as the disabled one.
     for (eng::Button* step : {addStepBtn.get(), undoBtn.get(), skipStepBtn.get()}) {
         step->setEnabled(false);
-        step->setColor(SWITCHED_OFF_TINT);
+        UIHelper::setOutOfUseLook(*step, true);
     }
     homeBtn->setTouchEnabled(true);
     retryBtn->setTouchEnabled(true);
@@ -268,12 +236,6 @@ void UIMenuInGameNode::changeToEndGameShareMenu() {
 }
 
 // ---- Button handlers ------------------------------------------------------------------------
-
-void UIMenuInGameNode::call(const Callback& callback, eng::Node* sender) {
-    if (!callback) return;
-    const Callback copy = callback; // the handler may replace the bar's callbacks while it runs
-    copy(sender);
-}
 
 void UIMenuInGameNode::homeBtnCallback(eng::Node*) {
     call(homeCallback, nullptr);

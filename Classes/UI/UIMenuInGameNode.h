@@ -3,31 +3,22 @@
 // item menu, shop on the coin display, add steps, undo, skip a step, retry). At the end of a game
 // it turns into a final menu with pointing arrows.
 //
-// Geometry: the bar is 160 points high and as wide as the screen; its children are placed around
-// its position, which the scenes put at the screen centre plus (0, 415). Every width and height
-// of the layout comes from the artwork.
+// Geometry: the bar fills the strip of UIMenuBar; its children are placed around its position,
+// which the scenes put at the screen centre plus (0, 415). Every width and height of the layout
+// comes from the artwork.
 //
-// A button whose callback is empty is shown but does not react. The shop button calls back with
-// the bar, every other button with null.
+// A button whose callback is empty is shown, greyed, but does not react. The shop button calls
+// back with the bar, every other button with null.
 #pragma once
 
 #include "Engine/Armature/Armature.h"
-#include "Engine/Text/Label.h"
-#include "Engine/Widgets/Button.h"
-#include "Engine/Widgets/Layout.h"
+#include "UI/UIMenuBar.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 
-class Game;
-class GameManager;
-
-class UIMenuInGameNode : public eng::Layout {
+class UIMenuInGameNode : public UIMenuBar {
 public:
-    /// Receives the bar for the shop button, null for the others.
-    using Callback = std::function<void(eng::Node* sender)>;
-
     /// How many bought step packs a game allows; the add-step button is disabled from then on.
     static constexpr int MAX_BUY_STEP_COUNT = 3;
     /// A counter covers the gap between what it shows and its target in a third of a second.
@@ -54,9 +45,6 @@ public:
     /// on its target.
     void update(float dt) override;
 
-    /// False covers the whole bar with an invisible blocker so that none of its buttons reacts;
-    /// true removes the blocker.
-    void setTouchEnabled(bool enabled) override;
     /// Switches the touch of the item button or the skip-step button.
     void setEnableItemBtn(bool enabled);
     void setEnableSkipStepBtn(bool enabled);
@@ -82,10 +70,8 @@ public:
     void retryBtnCallback(eng::Node* sender);
 
     /// The children, for the scenes' tap hints and for tests.
-    eng::Button* getTouchBlocker() const { return touchBlocker.get(); }
     eng::Label* getScoreLabel() const { return scoreLabel.get(); }
     eng::Label* getStepLabel() const { return stepLabel.get(); }
-    eng::Label* getCoinLabel() const { return coinLabel.get(); }
     eng::Button* getHomeBtn() const { return homeBtn.get(); }
     eng::Button* getShareBtn() const { return shareBtn.get(); }
     eng::Button* getItemBtn() const { return itemBtn.get(); }
@@ -111,14 +97,10 @@ private:
     std::shared_ptr<eng::Button> makeButton(const char* normal, const char* pressed, const char* disabled,
                                             eng::Vec2 anchor, eng::Vec2 position, const Callback& callback,
                                             void (UIMenuInGameNode::*handler)(eng::Node*));
-    static void call(const Callback& callback, eng::Node* sender);
 
     Callback homeCallback, shareCallback, itemMenuCallback, shopCallback;
     Callback addStepCallback, undoCallback, skipStepCallback, retryCallback;
-    Game* facade = nullptr;      // not owned
-    GameManager* game = nullptr; // not owned: the facade's
-    std::shared_ptr<eng::Button> touchBlocker;
-    std::shared_ptr<eng::Label> scoreLabel, stepLabel, coinLabel;
+    std::shared_ptr<eng::Label> scoreLabel, stepLabel;
     std::shared_ptr<eng::Button> addStepBtn, undoBtn, skipStepBtn, homeBtn, itemBtn, retryBtn, shareBtn, shopBtn;
     std::array<std::shared_ptr<eng::Armature>, 3> indicators;
     Counter score, coins;

@@ -10,11 +10,12 @@ using namespace GameConstant;
 
 namespace {
 
-constexpr float BAR_HEIGHT = 160;
 constexpr eng::Color4B REMAIN_COLOR{103, 90, 180, 255};
 constexpr eng::Color4B OUTLINE_COLOR{255, 255, 255, 255};
-constexpr int FRAME_Z = 2000;
-constexpr int LABEL_Z = 2005;
+/// The coin balance ends 150 points left of the frame's centre; the room it may take reaches
+/// back to a little short of the coin icon, which ends 231 points left of the centre.
+constexpr float COIN_RIGHT_X = -150;
+constexpr float COIN_ROOM = 74;
 /// The price digits: a glyph strip starting at ",", cells of 17 by 20 points.
 constexpr const char* PRICE_GLYPHS = "UI/numbers/num_text_yellow.png";
 constexpr int PRICE_CELL_W = 17;
@@ -39,14 +40,7 @@ std::shared_ptr<UIMenuItemNode> UIMenuItemNode::create(Callback close) {
 
 void UIMenuItemNode::setup(Callback close) {
     closeCallback = std::move(close);
-    facade = Game::getInstance();
-    game = facade->getGameManager();
-    setContentSize({Game::SCREEN_SIZE.x, BAR_HEIGHT});
-    setCascadeOpacityEnabled(true);
-
-    touchBlocker = UIHelper::coverButton(contentSize().width, contentSize().height, true);
-    touchBlocker->setPosition(0, 0);
-    addChild(touchBlocker, UIHelper::COVER_Z);
+    setupBar();
 
     auto frame = eng::Sprite::createWithSpriteFrameName("frame_item_bar.png");
     frame->setPosition(0, -5);
@@ -54,16 +48,11 @@ void UIMenuItemNode::setup(Callback close) {
     const eng::Vec2 f = frame->position();
     const eng::Size fs = frame->contentSize();
 
-    closeBtn = UIHelper::frameButton("btn_popup_close.png", "btn_popup_close_press.png");
-    closeBtn->setPosition(fs.width / 2 - 30, fs.height / 2 - 30);
-    closeBtn->setTouchEnabled(static_cast<bool>(closeCallback));
-    // The button is the bar's own child, so it never outlives the bar.
-    closeBtn->addClickEventListener([this](eng::Node* sender) { closeBtnCallback(sender); });
-    addChild(closeBtn, FRAME_Z);
+    closeBtn = addButton("btn_popup_close.png", "btn_popup_close_press.png", "", {0.5f, 0.5f},
+                         {fs.width / 2 - 30, fs.height / 2 - 30}, closeCallback,
+                         [this](eng::Node* sender) { closeBtnCallback(sender); });
 
-    coinLabel = UIHelper::label("9999", UIHelper::NUMBER_FONT, 28, UIHelper::COIN_COLOR, {1, 0.5f});
-    coinLabel->setPosition(f.x - 150, f.y + 50);
-    addChild(coinLabel, LABEL_Z);
+    addCoinLabel(28, {f.x + COIN_RIGHT_X, f.y + 50}, COIN_ROOM);
 
     for (int i = 0; i < SLOT_COUNT; ++i) {
         auto image = PieceImage::create(slotPiece(i));
@@ -103,12 +92,8 @@ eng::Vec2 UIMenuItemNode::getItemPosition(ItemType item, PieceColor color) const
     return convertToWorldSpace(itemImages[size_t(slot)]->position());
 }
 
-void UIMenuItemNode::setTouchEnabled(bool enabled) {
-    touchBlocker->setVisible(!enabled);
-}
-
 void UIMenuItemNode::setCoin(int coin) {
-    coinLabel->setString(eng::formatText("%d", coin));
+    showCoins(eng::formatText("%d", coin));
 }
 
 void UIMenuItemNode::setItemRemainCount(int slot, int remaining) {
@@ -126,5 +111,5 @@ void UIMenuItemNode::refresh() {
 }
 
 void UIMenuItemNode::closeBtnCallback(eng::Node*) {
-    if (const Callback call = closeCallback) call(this);
+    call(closeCallback, this);
 }

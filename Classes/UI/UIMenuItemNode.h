@@ -6,33 +6,25 @@
 // break; an item's slot is its type plus its colour when it has one. A slot with a use limit also
 // shows how many uses are left, and is dimmed once none are.
 //
-// Geometry: 160 points high and as wide as the screen; the children lie around the bar's position.
+// Geometry: the bar fills the strip of UIMenuBar; the children lie around the bar's position.
 #pragma once
 
-#include "Engine/Text/Label.h"
-#include "Engine/Widgets/Button.h"
-#include "Engine/Widgets/Layout.h"
 #include "Rules/GameConstant.h"
 #include "Rules/Piece.h"
 #include "UI/Board/PieceImage.h"
+#include "UI/UIMenuBar.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 
-class Game;
-class GameManager;
-
-class UIMenuItemNode : public eng::Layout {
+class UIMenuItemNode : public UIMenuBar {
 public:
-    /// Receives the bar.
-    using Callback = std::function<void(eng::Node* sender)>;
-
     static constexpr int SLOT_COUNT = 6;
     /// Opacity of a slot with no uses left.
     static constexpr uint8_t USED_UP_OPACITY = 120;
 
-    /// A bar whose close button calls `close`; an empty one (the tutorial) leaves it inert.
+    /// A bar whose close button calls `close` with the bar; an empty one (the tutorial) leaves it
+    /// inert, and greyed.
     static std::shared_ptr<UIMenuItemNode> create(Callback close);
     /// Builds the children; `create` calls it.
     void setup(Callback close);
@@ -43,8 +35,6 @@ public:
     PiecePtr getTouchItemPiece(eng::Vec2 point) const;
     /// World points of the image of the slot of that item (the colour is left out when NONE).
     eng::Vec2 getItemPosition(GameConstant::ItemType item, GameConstant::PieceColor color) const;
-    /// False covers the bar with an invisible blocker; true removes it.
-    void setTouchEnabled(bool enabled) override;
     /// Shows the coin balance.
     void setCoin(int coin);
     /// For a slot with a use limit: shows the uses left and dims the slot when none are.
@@ -56,9 +46,7 @@ public:
     void closeBtnCallback(eng::Node* sender);
 
     /// The children, for tests.
-    eng::Button* getTouchBlocker() const { return touchBlocker.get(); }
     eng::Button* getCloseBtn() const { return closeBtn.get(); }
-    eng::Label* getCoinLabel() const { return coinLabel.get(); }
     PieceImage* getItemImage(int slot) const { return itemImages.at(size_t(slot)).get(); }
     /// Null for a slot without a use limit.
     eng::Label* getRemainLabel(int slot) const { return remainLabels.at(size_t(slot)).get(); }
@@ -66,11 +54,7 @@ public:
 
 private:
     Callback closeCallback;
-    Game* facade = nullptr;      // not owned
-    GameManager* game = nullptr; // not owned: the facade's
-    std::shared_ptr<eng::Button> touchBlocker;
     std::shared_ptr<eng::Button> closeBtn;
-    std::shared_ptr<eng::Label> coinLabel;
     std::array<std::shared_ptr<eng::Label>, SLOT_COUNT> remainLabels;
     std::array<std::shared_ptr<eng::Node>, SLOT_COUNT> priceLabels;
     std::array<std::shared_ptr<PieceImage>, SLOT_COUNT> itemImages;

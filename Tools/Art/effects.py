@@ -34,8 +34,8 @@ POPUPS = {
         "en": ("RESULT", []),
         "jp": ("結果", [])},
     "confirm_newgame": {
-        "en": (None, ["Start a new game?", "The current game will be lost."]),
-        "jp": (None, ["新しいゲームを始めますか？", "今のゲームは消えてしまいます。"])},
+        "en": (None, ["Start a new game?", "You begin afresh on a new board."]),
+        "jp": (None, ["新しいゲームを始めますか？", "新しい盤面で最初から遊びます。"])},
     "review": {
         "en": (None, ["Enjoying Qorvane?", "Please rate it in the store!"]),
         "jp": (None, ["Qorvaneを楽しんでいますか？", "ストアで評価してください！"])},
@@ -375,23 +375,46 @@ def add_markers(arm):
     new = arm.part("icon_new.svg", 70, 36, f'<rect x="-30" y="-14" width="60" height="28" rx="14" fill="#ff3d6a" stroke="{OUTLINE}" stroke-width="2.5"/>'
                    + text(0, 7, "NEW", 18, "#ffffff") + highlight(-14, -7, 10, 3, .45, 0))
     arm.movement("icon_new", 60, True, {"mark": [key(0, new, 0, 0, -6, 1), key(30, new, 0, 0, 6, 1.12), key(60, new, 0, 0, -6, 1, tween="none")]})
+    # The level-up celebration frames the new level number (at (0, 10) from the movement's
+    # origin) and never covers it: a hollow gold ring around the number, a ribbon on each side
+    # that reads LEVEL and UP!, and rays that fan out sideways, clear of the heading above and
+    # the bar below. The loop only breathes, so it runs on without a jump.
     rays = ""
-    for i in range(16):
-        a = i * 22.5
-        rays += f'<path d="M-7,-30 L0,-120 L7,-30 Z" fill="#ffe066" opacity="0.5" transform="rotate({a})"/>'
-    lr = arm.part("level_up_rays.svg", 260, 260, rays, res=.5)
-    lt = arm.part("level_up_text.svg", 360, 90, text(0, 18, "LEVEL UP!", 54, GOLD, FONT_EN, outline=OUTLINE, ow=9)
-                  + sparkle(-150, -20, 12, "#ffffff") + sparkle(150, 14, 10, "#ffffff"))
+    for side in (-1, 1):
+        for angle, length in ((45, 92), (67.5, 108), (90, 112), (112.5, 100)):
+            rays += (f'<path d="M-6,-62 L0,-{length} L6,-62 Z" fill="#ffe066" opacity="0.45" '
+                     f'transform="rotate({side * angle})"/>')
+    lr = arm.part("level_up_rays.svg", 240, 240, rays, res=.5)
+    lt = arm.part("level_up_text.svg", 520, 120, level_up_emblem())
     arm.movement("level_up", 120, True, {
-        "mark": [key(0, lr, 0, 0, 0, .4, opacity=0, tween="easeOut", blend="additive"), key(20, lr, 0, 0, 20, 1, opacity=255, tween="linear", blend="additive"),
-                 key(120, lr, 0, 0, 80, 1, opacity=255, tween="none", blend="additive")],
-        "mark_b": [key(0, lt, 0, 0, 0, .3, opacity=0, tween="easeOut"), key(16, lt, 0, 0, 0, 1.12), key(26, lt, 0, 0, 0, 1),
-                   key(80, lt, 0, 0, 0, 1.05), key(120, lt, 0, 0, 0, 1, tween="none")]})
+        "mark": [key(0, lr, 0, 10, 0, .96, opacity=200, blend="additive"), key(60, lr, 0, 10, 0, 1.04, blend="additive"),
+                 key(120, lr, 0, 10, 0, .96, opacity=200, tween="none", blend="additive")],
+        "mark_b": [key(0, lt, 0, 10, 0, 1), key(60, lt, 0, 10, 0, 1.04), key(120, lt, 0, 10, 0, 1, tween="none")]})
+
+
+def level_up_emblem():
+    """The ring around the level number and the two ribbons beside it, centred on the number."""
+    body = ('<defs><linearGradient id="lvup_ribbon" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#8b7dff"/>'
+            '<stop offset="1" stop-color="#4a3bc4"/></linearGradient></defs>')
+    for side, word in ((-1, "LEVEL"), (1, "UP!")):
+        inner, outer, tail = 62 * side, 246 * side, 232 * side
+        d = f"M{inner},-21 L{outer},-21 L{tail},0 L{outer},21 L{inner},21 Z"
+        body += (f'<path d="{d}" fill="url(#lvup_ribbon)" stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"/>'
+                 f'<path d="M{inner + 6 * side},-15 L{outer - 10 * side},-15" stroke="#ffffff" stroke-opacity="0.35" '
+                 f'stroke-width="3" stroke-linecap="round"/>')
+        body += text(146 * side, 11, word, 30, GOLD, FONT_EN, outline=OUTLINE, ow=6)
+    body += (f'<circle cx="0" cy="0" r="48" fill="none" stroke="{OUTLINE}" stroke-width="10"/>'
+             f'<circle cx="0" cy="0" r="48" fill="none" stroke="{GOLD}" stroke-width="5"/>'
+             '<circle cx="0" cy="0" r="48" fill="none" stroke="#fff6c8" stroke-width="1.6" stroke-dasharray="18 12" opacity="0.8"/>')
+    for x, y, r in ((-38, -40, 9), (42, -34, 7), (36, 44, 6)):
+        body += sparkle(x, y, r, "#ffffff")
+    return body
 
 
 def logo():
     """The title: the word in chunky letters over a little lit star."""
-    body = circle(0, -10, 150, "url(#star_glow)", 0, 'opacity="0.35"')
+    # The glow fades out well inside the picture's box, so that it shows no edge.
+    body = '<ellipse cx="0" cy="-8" rx="250" ry="112" fill="url(#star_glow)" opacity="0.35"/>'
     body += f'<ellipse cx="0" cy="30" rx="250" ry="40" fill="none" stroke="#7a6cf0" stroke-width="3" opacity="0.6" transform="rotate(-6)"/>'
     body += (f'<text x="0" y="40" font-family="{FONT_EN}" font-size="96" font-weight="bold" text-anchor="middle" '
              f'fill="{OUTLINE}" stroke="{OUTLINE}" stroke-width="18" stroke-linejoin="round" letter-spacing="2">QORVANE</text>'

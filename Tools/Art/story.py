@@ -39,8 +39,14 @@ def big_star(cx, cy, r, op=1.0, cracked=False):
     out += f'<path d="{star_path(cx, cy, r, r * .5, 8, -90)}" fill="#ffe9a8" opacity="{op:.2f}"/>'
     out += f'<circle cx="{cx}" cy="{cy}" r="{r * .55}" fill="#fff8e0" opacity="{op:.2f}"/>'
     if cracked:
-        out += (f'<path d="M{cx - r * .5},{cy - r * .2} L{cx - r * .1},{cy + r * .05} L{cx + r * .15},{cy - r * .3} L{cx + r * .45},{cy + r * .2}" '
-                f'stroke="#000000" stroke-width="5" fill="none" stroke-linejoin="round"/>')
+        # The burst begins as a fissure of hotter light across the face, drawn as light rather
+        # than as a dark line, since the frame is added onto the screen.
+        # It runs in from the rim above the sleepy face, not across it.
+        crack = f"M{cx + r * .1},{cy - r * .54} L{cx + r * .28},{cy - r * .36} L{cx + r * .26},{cy - r * .22} L{cx + r * .5},{cy - r * .1}"
+        out += (f'<path d="{crack}" stroke="#ff9a2a" stroke-width="9" fill="none" stroke-linejoin="round" stroke-linecap="round" '
+                f'opacity="{0.55 * op:.2f}" filter="url(#blur2)"/>'
+                f'<path d="{crack}" stroke="#ffb347" stroke-width="3" fill="none" stroke-linejoin="round" stroke-linecap="round" '
+                f'opacity="{op:.2f}"/>')
     # a sleepy smile: the star was a warm one
     out += (f'<path d="M{cx - r * .22},{cy - r * .05} q{r * .08},{r * .08} {r * .16},0 M{cx + r * .06},{cy - r * .05} q{r * .08},{r * .08} {r * .16},0 '
             f'M{cx - r * .14},{cy + r * .15} q{r * .14},{r * .12} {r * .28},0" stroke="#b36a00" stroke-width="3.5" fill="none" stroke-linecap="round" opacity="{op:.2f}"/>')
@@ -209,7 +215,13 @@ def album_picture(colour, level):
 
 def album_frame():
     w, h = 400, 650
-    return svg(w, h, ui.glass(w, h, 30) + f'<rect x="12" y="496" width="376" height="140" rx="16" fill="#07051a" opacity="0.45"/>')
+    # The description's darker footer spans the glass from rim to rim, so the text box (365
+    # points wide, centred) keeps a margin of about 12 points on either side, and a faint line
+    # parts it from the picture.
+    footer = ('<defs><clipPath id="album_glass"><rect x="6" y="6" width="388" height="638" rx="26"/></clipPath></defs>'
+              '<rect x="6" y="497" width="388" height="147" fill="#07051a" opacity="0.45" clip-path="url(#album_glass)"/>'
+              f'<path d="M28,497 L372,497" stroke="{ui.RIM}" stroke-opacity="0.5" stroke-width="1.5" stroke-linecap="round"/>')
+    return svg(w, h, ui.glass(w, h, 30) + footer)
 
 
 def num_strip():
@@ -217,7 +229,17 @@ def num_strip():
     chars = ",-./0123456789"
     body = ""
     for i, ch in enumerate(chars):
-        body += text(i * 17 + 8.5, 17, ch, 20, GOLD, FONT_EN, outline=OUTLINE, ow=3.5)
+        cx = i * 17 + 8.5
+        if ch == "-":
+            # a dash as wide as a digit, so that "-50" reads as one word
+            body += (f'<rect x="{fmt(cx - 7)}" y="7.5" width="14" height="5" rx="2" fill="{OUTLINE}" stroke="{OUTLINE}" stroke-width="3"/>'
+                     f'<rect x="{fmt(cx - 6)}" y="8.5" width="12" height="3" rx="1.5" fill="{GOLD}"/>')
+            continue
+        # Each cell is drawn as a glyph stretched to fill it: the label advances a whole cell per
+        # character, and the font's narrow figures would otherwise stand apart like spaced letters.
+        stretch = 1.35 if ch.isdigit() else 1.0
+        body += (f'<g transform="translate({fmt(cx)} 0) scale({stretch} 1) translate({fmt(-cx)} 0)">'
+                 + text(cx, 17, ch, 20, GOLD, FONT_EN, outline=OUTLINE, ow=3.5) + '</g>')
     return svg(17 * len(chars), 20, body)
 
 

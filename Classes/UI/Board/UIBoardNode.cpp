@@ -344,16 +344,16 @@ void UIBoardNode::resetSelectedPiece(int row, int col, int toRow, int toCol) {
 
 // ---- Item targets ---------------------------------------------------------------------------
 
-void UIBoardNode::showItemGridArea(const Piece& item) {
+void UIBoardNode::showItemGridArea(const Piece& item, BoardManager& rules) {
     hideItemGridArea();
-    if (!item.isItem() || !boardManager) return;
+    if (!item.isItem()) return;
     const ItemType type = item.getItemType();
     if (type != ITEM_TYPE_DNA && type != ITEM_TYPE_LEVEL_UP) return;
     for (int row = 0; row < BOARD_ROWS; ++row)
         for (int col = 0; col < BOARD_COLS; ++col) {
             const PieceImage* image = pieceImages[index(row, col)];
             if (!image || image->getPiece()->getPieceType() == PIECE_TYPE_WARNING) continue;
-            const bool usable = boardManager->canPutItemInBoard(row, col, type, item.getPieceColor());
+            const bool usable = rules.canPutItemInBoard(row, col, type, item.getPieceColor());
             if (type == ITEM_TYPE_DNA)
                 cellBlocks[index(row, col)]->setVisible(!usable);
             else

@@ -127,7 +127,7 @@ public:
     // ---- Item targets -----------------------------------------------------------------------
 
     /// Marks the cells a dragged level-up can take, or blocks those a colour changer cannot.
-    void showItemGridArea(const Piece& item) override;
+    void showItemGridArea(const Piece& item, BoardManager& rules) override;
     /// Marks the 3 by 3 area around a cell, clipped to the board.
     void showItemBreakGridArea(int row, int col) override;
     /// Hides every item mark and block.

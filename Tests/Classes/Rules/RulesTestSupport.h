@@ -147,7 +147,7 @@ public:
     void showFinalScoreTxt(int row, int col, int points, int coins, float delay) override {
         finalTexts.push_back({row, col, points, coins, delay});
     }
-    void showItemGridArea(const Piece&) override {}
+    void showItemGridArea(const Piece&, BoardManager&) override {}
     void showItemBreakGridArea(int, int) override {}
     void hideItemGridArea() override {}
     eng::Vec2 getGridPosition(int row, int col) const override {

@@ -1098,6 +1098,35 @@ std::string missing() {
     return list;
 }
 
+TEST_F(GameSceneTest, TheBonusHintsLinesKeepApartInEveryLanguage) {
+    const std::pair<int, const char*> languages[] = {{eng::Language::English, "en"},
+                                                     {eng::Language::Japanese, "ja"},
+                                                     {eng::Language::ChineseTraditional, "zh"},
+                                                     {eng::Language::ChineseSimplified, "cn"}};
+    for (const auto& [language, code] : languages) {
+        useLanguage(language == eng::Language::Japanese);
+        app.setLanguageCode(language);
+        saveGame({SMALL_BOARD, 5, 0, 0, 0});
+        start(true, false);
+        layer->showBonusSelectBlockPage();
+        run(0.8);
+        const eng::Label& hint = *layer->getBonusHintLabel();
+        ASSERT_FALSE(hint.getString().empty()) << code;
+        const auto& lines = hint.layout().lines;
+        // Ideographs fill their square: lines of them need a pitch near the font's size, and the
+        // hint's pitch is held at 18 points.
+        bool ideographs = false;
+        for (const auto& line : lines)
+            for (char32_t ch : line.text)
+                ideographs = ideographs || ch >= 0x3000;
+        for (size_t i = 1; i < lines.size() && ideographs; ++i)
+            EXPECT_GE(lines[i].baseline - lines[i - 1].baseline, 0.9f * hint.fontSize())
+                << code << ": \"" << hint.getString() << "\" draws its lines over each other";
+        EXPECT_LE(hint.layout().textSize.width, 110) << code << ": " << hint.getString();
+        shoot(std::string("game_marking_hint_") + code);
+    }
+}
+
 TEST_F(GameSceneTest, EveryStateDrawsInEnglishAndJapanese) {
     eng::Missing::clear();
     for (const bool japanese : {false, true}) {

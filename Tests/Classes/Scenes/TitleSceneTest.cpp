@@ -112,6 +112,19 @@ TEST_F(Title, TheMenuFitsTheScreenWithoutOverlapsInEnglishJapaneseAndChinese) {
         ADD_FAILURE() << "missing " << miss.kind << " " << miss.name;
 }
 
+TEST_F(Title, ASixDigitBalanceShrinksToStayClearOfTheCoinIcon) {
+    rebuildFor(eng::Language::English);
+    manager->addCoin(999999 - manager->getCoin());
+    TitleScene* title = restedTitle();
+    ASSERT_NE(title, nullptr);
+    const auto* coins = static_cast<eng::Label*>(find(*title, "coins"));
+    EXPECT_EQ(coins->getString(), "999999");
+    // The frame's coin icon ends 47 points in from its left edge.
+    EXPECT_GE(worldBox(*coins).minX(), worldBox(*find(*title, "coin_frame")).minX() + 50)
+        << "the balance runs into the coin icon";
+    shoot("title-999999");
+}
+
 TEST_F(Title, TheFreeCoinCharacterStandsClearOfTheCoinFrameOnShortAndTallScreens) {
     // 640 by 1024 is the design; 640 by 1280 is a tall phone fitted to its width.
     for (float height : {1024.0f, 1280.0f}) {

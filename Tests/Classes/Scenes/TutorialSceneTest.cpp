@@ -11,6 +11,7 @@
 #include "GameEngine/DataManager.h"
 #include "Rules/GameConstant.h"
 #include "Rules/TutorialManager.h"
+#include "UI/Board/UIBoardNode.h"
 #include "UI/UIDialogNode.h"
 #include "UI/UIHelpers.h"
 #include "UI/UIMenuInGameNode.h"
@@ -559,6 +560,69 @@ TEST_F(Tutorial, CancelledAndSecondTouchesLeaveTheStepAsItWas) {
     EXPECT_EQ(tutorial().getBoard().getPiece(6, 5)->getPieceColor(), PIECE_COLOR_RED);
     drag(green, cell(6, 5));
     EXPECT_EQ(layer->getStep(), 9) << "the bar is still open after a cancelled drag";
+}
+
+TEST_F(Tutorial, TheButtonsThatDoNothingHereLookOutOfUse) {
+    start();
+    run(DROP_IN);
+    const auto greyed = [](const eng::Button* button) { return button->displayedColor().g < 160; };
+    for (const eng::Button* dead :
+         {menuBar().getHomeBtn(), menuBar().getShareBtn(), menuBar().getShopBtn(), menuBar().getAddStepBtn(),
+          menuBar().getUndoBtn(), itemBar().getCloseBtn(), layer->getConfirmDialog()->getCancelBtn()}) {
+        ASSERT_NE(dead, nullptr);
+        EXPECT_TRUE(dead->isVisible()) << dead->normalImageName();
+        EXPECT_TRUE(greyed(dead)) << dead->normalImageName() << " looks as live as a working button";
+    }
+    for (const eng::Button* live : {menuBar().getItemBtn(), menuBar().getSkipStepBtn(),
+                                    layer->getConfirmDialog()->getConfirmBtn(), layer->getPageDialog()->getCloseBtn()})
+        EXPECT_FALSE(greyed(live)) << live->normalImageName();
+    shoot("tutorial-out-of-use");
+}
+
+TEST_F(Tutorial, AnItemMarksOnlyTheCellsWhereTheTutorialTakesIt) {
+    start();
+    run(DROP_IN);
+    while (layer->getStep() < 7 && !HasFatalFailure())
+        playStep();
+    // The board the player sees, not the hidden one that decides the moves.
+    UIBoardNode* view = nullptr;
+    for (const auto& child : layer->children())
+        if (auto* board = dynamic_cast<UIBoardNode*>(child.get()); board && board->isVisible()) view = board;
+    ASSERT_NE(view, nullptr);
+
+    const struct {
+        int step;
+        ItemType item;
+        PieceColor color;
+        Cell target;
+    } steps[] = {{7, ITEM_TYPE_LEVEL_UP, PIECE_COLOR_NONE, {2, 2}}, {8, ITEM_TYPE_DNA, PIECE_COLOR_GREEN, {6, 5}}};
+    for (const auto& s : steps) {
+        ASSERT_EQ(layer->getStep(), s.step);
+        for (int i = 0; i < 4 * 60 && !layer->getPageDialog()->isShowing(); ++i)
+            frame(1.0 / 60);
+        run(0.6);
+        press(layer->getPageDialog()->getCloseBtn(), 0.9);
+        press(menuBar().getItemBtn());
+        const eng::Vec2 from = itemBar().getItemPosition(s.item, s.color);
+        down(from);
+        frame(1.0 / 60);
+        // Only the step's own cell is offered: a star marks it alone, and a capsule finds every
+        // other alien blocked.
+        for (int row = 0; row < BOARD_ROWS; ++row)
+            for (int col = 0; col < BOARD_COLS; ++col) {
+                const bool target = row == s.target.row && col == s.target.col;
+                if (s.item == ITEM_TYPE_LEVEL_UP) {
+                    EXPECT_EQ(view->getCellMark(row, col)->isVisible(), target) << row << "," << col;
+                } else if (tutorial().isAlienPiece(row, col)) {
+                    EXPECT_EQ(view->getCellBlock(row, col)->isVisible(), !target) << row << "," << col;
+                }
+            }
+        slide(from, cell(s.target.row, s.target.col));
+        shoot("tutorial-" + std::to_string(s.step) + "-item-marks");
+        up(cell(s.target.row, s.target.col));
+        run(0.6);
+        EXPECT_EQ(layer->getStep(), s.step + 1);
+    }
 }
 
 TEST_F(Tutorial, EveryStepFitsAndShowsItsFingerInEnglishJapaneseAndChinese) {

@@ -12,6 +12,8 @@
 #include "UI/UIBackgroundNode.h"
 #include "UIGameFixture.h"
 
+#include <algorithm>
+
 using namespace GameConstant;
 
 namespace {
@@ -97,6 +99,32 @@ TEST_P(Look, AlbumPageWithSomeDiscoveries) {
     page->changeLevel(5);
     run(0.5);
     expectComplete("album_page");
+}
+
+TEST_P(Look, EveryAlbumDescriptionFitsItsBoxWithNoCharacterLeftAloneOnItsLastLine) {
+    for (const PieceColor colour : {PIECE_COLOR_GREEN, PIECE_COLOR_RED, PIECE_COLOR_YELLOW, PIECE_COLOR_BLUE}) {
+        auto page = UIAlbumAlienInformNode::create(colour, nullptr);
+        for (int level = 1; level <= 7; ++level) {
+            page->changeLevel(level);
+            const eng::Label& text = *page->getTextLabel();
+            const auto& lines = text.layout().lines;
+            const std::string which = std::to_string(colour) + "/" + std::to_string(level) + ": " + text.getString();
+            ASSERT_FALSE(lines.empty()) << which;
+            EXPECT_LE(text.layout().textSize.height, text.dimensions().height) << which;
+            // Japanese breaks anywhere, so its descriptions say where their lines end and none is
+            // wrapped again in mid-phrase.
+            if (GetParam().japanese) {
+                const auto breaks = std::count(text.getString().begin(), text.getString().end(), '\n');
+                EXPECT_EQ(lines.size(), static_cast<size_t>(breaks) + 1) << which;
+            }
+            // The last line carries more than a lone character and its full stop.
+            std::u32string last = lines.back().text;
+            while (!last.empty() && (last.back() == U'。' || last.back() == U'.' || last.back() == U'！' ||
+                                     last.back() == U'!' || last.back() == U' '))
+                last.pop_back();
+            EXPECT_GE(last.size(), GetParam().japanese ? 3u : 2u) << which;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Look, ::testing::ValuesIn(LANGUAGES),

@@ -115,4 +115,30 @@ TEST_F(Shop, PricesFitTheirButtonsInBothLanguages) {
     }
 }
 
+TEST_F(Shop, ASixDigitBalanceShrinksToStayClearOfTheCoinIcon) {
+    for (bool japanese : {false, true}) {
+        freshScreen(japanese, 999999);
+        auto panel = make();
+        const eng::Label& coins = *panel->getCoinLabel();
+        EXPECT_EQ(coins.getString(), "999999");
+        // The balance ends 20 points in from its frame's right edge; the icon ends 103 points
+        // left of that.
+        const float end = coins.convertToWorldSpace({coins.contentSize().width, 0}).x;
+        EXPECT_GE(worldBox(coins).minX(), end - 100) << "the balance runs into the coin icon";
+        shoot(japanese ? "shop_999999_ja" : "shop_999999_en");
+    }
+}
+
+TEST_F(Shop, JapanesePricesCarryNoThousandsSeparator) {
+    // The Japanese price font draws a comma as wide as a digit, so that "1,100円" reads "1, 100円".
+    freshScreen(true, 0);
+    auto panel = make();
+    const auto* largest = dynamic_cast<const eng::Label*>(panel->getCoinPackBtn(3)->children().front().get());
+    ASSERT_NE(largest, nullptr);
+    EXPECT_EQ(largest->getString(), "1100円");
+    for (int i = 0; i < 4; ++i)
+        for (const auto& price : panel->getCoinPackBtn(i)->children())
+            EXPECT_EQ(dynamic_cast<const eng::Label&>(*price).getString().find(','), std::string::npos);
+}
+
 } // namespace

@@ -101,4 +101,44 @@ TEST_F(ItemBar, NothingOverlapsInEitherLanguage) {
     }
 }
 
+TEST_F(ItemBar, ASixDigitBalanceShrinksToStayClearOfTheCoinIcon) {
+    for (int coins : {9999, 999999}) {
+        freshScreen(false, coins);
+        auto bar = make();
+        bar->refresh();
+        const eng::Label& label = *bar->getCoinLabel();
+        EXPECT_EQ(label.getString(), std::to_string(coins));
+        // The balance ends 150 points left of the frame's centre, the coin icon 231.
+        const float centre = bar->convertToWorldSpace({0, 0}).x;
+        EXPECT_GE(worldBox(label).minX(), centre - 228) << coins << " runs into the coin icon";
+        EXPECT_LE(worldBox(label).maxX(), centre - 150 + 0.5f) << coins;
+        EXPECT_EQ(label.scale() < 1, coins > 9999) << coins << ": only a balance too long for its room shrinks";
+    }
+    run(0.5);
+    shoot("item_bar_999999");
+}
+
+TEST_F(ItemBar, PriceGlyphsFillTheirCellsSoThatAPriceReadsAsOneWord) {
+    // A character-map label advances one whole cell per character: a glyph narrower than its
+    // cell leaves a gap beside it, and "-50" reads "- 5 0".
+    const std::string strip = std::string(QORVANE_BINARY_DIR) + "/assets/artworks/UI/numbers/num_text_yellow.png";
+    std::string error;
+    const eng::Image glyphs = eng::Image::loadPng(strip, &error);
+    ASSERT_GT(glyphs.width, 0) << error;
+    const int cell = glyphs.width / 14; // ",-./0123456789"
+    ASSERT_EQ(cell, 17);
+    const std::string order = ",-./0123456789";
+    for (char ch : std::string("-0123456789")) {
+        const int first = static_cast<int>(order.find(ch)) * cell;
+        int left = cell, right = -1;
+        for (int x = 0; x < cell; ++x)
+            for (int y = 0; y < glyphs.height; ++y)
+                if (glyphs.pixels[(static_cast<size_t>(y) * glyphs.width + first + x) * 4 + 3] > 64) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GE(right - left + 1, cell - 2) << "'" << ch << "' spans columns " << left << " to " << right;
+    }
+}
+
 } // namespace

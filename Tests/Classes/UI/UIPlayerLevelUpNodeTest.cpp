@@ -140,3 +140,36 @@ TEST_F(LevelUpPanel, TheRemainingScoreKeepsItsCommasWhileTheBarRunsAndANilScoreL
     EXPECT_EQ(panel->getShownScore(), 900000);
     EXPECT_TRUE(panel->isMovingProgressBar());
 }
+
+TEST_F(LevelUpPanel, TheCelebrationLeavesTheNewLevelNumberReadable) {
+    uitest::earnTotal(*manager, 250000);
+    auto panel = make(0, 150000);
+    panel->addScore(100000);
+    runToRest(*panel, 1.0f / 60);
+    ASSERT_NE(panel->getLevelUpImg(), nullptr);
+    const eng::Rect number = worldBox(*panel->getLevelLabel());
+    // The share of the number's box that the celebration changes, drawn over and without it.
+    const auto changed = [&] {
+        const eng::Image with = draw();
+        panel->getLevelUpImg()->setVisible(false);
+        const eng::Image without = draw();
+        panel->getLevelUpImg()->setVisible(true);
+        int differing = 0, all = 0;
+        for (int y = static_cast<int>(number.minY()); y < static_cast<int>(number.maxY()); ++y)
+            for (int x = static_cast<int>(number.minX()); x < static_cast<int>(number.maxX()); ++x) {
+                const size_t i = (static_cast<size_t>(with.height - 1 - y) * with.width + x) * 4;
+                int most = 0;
+                for (size_t c = 0; c < 3; ++c)
+                    most = std::max(most, std::abs(int(with.pixels[i + c]) - int(without.pixels[i + c])));
+                differing += most > 48;
+                ++all;
+            }
+        return double(differing) / all;
+    };
+    // Through the whole loop of the movement, not only its first frame.
+    for (int moment = 0; moment < 8; ++moment) {
+        EXPECT_LT(changed(), 0.03) << "the celebration covers the level number at " << moment * 0.25 << " s";
+        run(0.25);
+    }
+    shoot("level_up_at_rest");
+}

@@ -284,3 +284,17 @@ TEST(ArtSources, SparklesWaitUnseenOnTheirFirstFrame) {
         EXPECT_FALSE(invisibleAt(*mv, (*mv)["duration"].GetInt() / 2)) << l;
     }
 }
+
+TEST(ArtSources, StoryFramesDrawNoBlackLinesOverTheirLitFigures) {
+    // The frames are added onto the screen: black there is no light, so a black line over a lit
+    // figure reads as a hole torn in it. The black ground beneath the figures is drawn as a fill.
+    static const std::regex blackStroke(R"re(stroke="#0{3}(0{3})?")re");
+    int frames = 0;
+    for (const char* atlas : {"ui_opening", "ui_ending-0", "ui_ending-1"})
+        for (const auto& e : fs::directory_iterator(kArt / "UI" / "plist" / (std::string(atlas) + ".atlas"))) {
+            if (e.path().extension() != ".svg") continue;
+            ++frames;
+            EXPECT_FALSE(std::regex_search(readFile(e.path()), blackStroke)) << e.path().filename();
+        }
+    EXPECT_GE(frames, 7);
+}

@@ -326,7 +326,7 @@ TEST_F(BoardViewTest, ItemMarksShowWhereAnItemMayAndMayNotGo) {
     alien(0, 2, PIECE_COLOR_GREEN, 5); // level 4 and above: blocked
     place(0, 3, Piece::createWarningPiece());
     place(0, 4, Piece::createStonePiece());
-    view->showItemGridArea(*Piece::createItemPiece(ITEM_TYPE_DNA, PIECE_COLOR_RED));
+    view->showItemGridArea(*Piece::createItemPiece(ITEM_TYPE_DNA, PIECE_COLOR_RED), model);
     EXPECT_TRUE(view->getCellBlock(0, 0)->isVisible());
     EXPECT_FALSE(view->getCellBlock(0, 1)->isVisible());
     EXPECT_TRUE(view->getCellBlock(0, 2)->isVisible());
@@ -337,13 +337,13 @@ TEST_F(BoardViewTest, ItemMarksShowWhereAnItemMayAndMayNotGo) {
 
     // Level-up: only an alien whose group would then combine is marked.
     alien(1, 1, PIECE_COLOR_GREEN, 2);
-    view->showItemGridArea(*Piece::createItemPiece(ITEM_TYPE_LEVEL_UP));
+    view->showItemGridArea(*Piece::createItemPiece(ITEM_TYPE_LEVEL_UP), model);
     EXPECT_FALSE(view->getCellBlock(0, 0)->isVisible());
     EXPECT_TRUE(view->getCellMark(0, 1)->isVisible());
     EXPECT_TRUE(view->getCellMark(1, 1)->isVisible());
     EXPECT_FALSE(view->getCellMark(0, 0)->isVisible());
 
-    view->showItemGridArea(*Piece::createItemPiece(ITEM_TYPE_BREAK));
+    view->showItemGridArea(*Piece::createItemPiece(ITEM_TYPE_BREAK), model);
     for (int col = 0; col < BOARD_COLS; ++col) {
         EXPECT_FALSE(view->getCellMark(0, col)->isVisible());
         EXPECT_FALSE(view->getCellBlock(0, col)->isVisible());
