@@ -135,7 +135,8 @@ TEST_F(GameApplicationTest, LaunchBackgroundAndForegroundCallTheHostInOrderAndKe
     game = Game::getInstance();
     manager = game->getGameManager();
     // The constructor clears the host's callback; start-up sets it before the idle counter and the
-    // game in progress are made, and shows the weekly prompt of a first run in between.
+    // game in progress are made, and shows the weekly prompt of a first run in between. The game in
+    // progress reads the host clock for its free-coin timer when it is made and on every return.
     EXPECT_EQ(hostSequence(), (std::vector<std::string>{"native onCommonCallback", "initGameShare", "setGameShareInfo",
                                                         "native onCommonCallback", "showDialogAds", "getCurrentTime",
                                                         "startAIDLoading"}));
