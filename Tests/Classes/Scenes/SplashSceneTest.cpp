@@ -106,8 +106,8 @@ TEST_F(Splash, ItPreloadsEveryMusicThenEverySoundEffectInListOrder) {
                                             "sounds/sfx/score_pop.mp3",
                                             "sounds/sfx/combine_success_normal.mp3",
                                             "sounds/sfx/combine_success_normal.mp3"};
-    // Each preload reports in a later frame, in order, whether it could; a file that cannot be
-    // decoded, found before the packaged one, marks the places where it was asked for.
+    // Each preload reports in a later frame, in order, whether it could; an empty file found before
+    // the packaged one cannot be decoded and so marks the places where it was asked for.
     std::vector<std::string> log;
     eng::setLogSink([&](const std::string& line) { log.push_back(line); });
     eng::FileUtils& files = eng::FileUtils::instance();
@@ -122,7 +122,7 @@ TEST_F(Splash, ItPreloadsEveryMusicThenEverySoundEffectInListOrder) {
         std::filesystem::remove_all(broken);
         if (!path.empty()) {
             std::filesystem::create_directories((broken / path).parent_path());
-            std::ofstream(broken / path) << "not a sound";
+            std::ofstream(broken / path).flush(); // empty: no decoder takes it
         }
         log.clear();
         start();
