@@ -7,8 +7,10 @@
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Storage/SettingsStore.h"
+#include "GameEngine/DataManager.h"
 #include "GameEngine/FakeHost.h"
 #include "GameEngine/LocalizationManager.h"
+#include "Idle/Trillion.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,45 @@ TEST_F(Facade, TheWeeklyPromptComesOnTheFirstRunAndThenNoSoonerThanAWeek) {
     clock->advance(1);
     game->showFBPromoteDialog();
     EXPECT_EQ(hostCalls("showDialogAds").size(), 2u);
+}
+
+TEST_F(Facade, TheIdleCatchUpProducesEachAbsenceOnceInSlicesOfAnHour) {
+    // The packaged table: 1 point a second, a fever doubles, two hours of sleep count in full and
+    // the rest at a quarter, twelve at most.
+    Trillion& idle = *game->getTrillion();
+    ASSERT_EQ(idle.getTotalProduceRate(), 1);
+    DataManager& data = *DataManager::getInstance();
+    const auto saved = [&](const char* key) { return data.loadData(key, std::string(), true); };
+    EXPECT_EQ(saved("TRILLION_KEY_SCORE"), "0");
+
+    Game::destroyInstance(); // killed without a background event
+    clock->advance(10 * 3600);
+    game = Game::getInstance();
+    EXPECT_EQ(game->getTrillion()->getScore(), 7200 + 28800 / 4);
+    game->calcTrillionAfterSleep(); // a return with no time away
+    EXPECT_EQ(game->getTrillion()->getScore(), 14400);
+    eng::SettingsStore::setInstance(nullptr);
+    eng::SettingsStore::setInstance(eng::SettingsStore::open((dir / "settings.sqlite").string()));
+    EXPECT_EQ(saved("TRILLION_KEY_SCORE"), "14400");
+    EXPECT_EQ(saved("TRILLION_KEY_MAX_SCORE"), "14400");
+
+    // Thirty seconds of fever when the game left: the first slice uses them up and ends the fever
+    // its own length after it resumed, so what is left tells the first slice's length.
+    const struct {
+        int away;
+        float feverLeft;
+    } cases[] = {{0, 30}, {1800, 30 - 1800}, {3601, 30 - 3600}, {7200, 30 - 3600}};
+    for (const auto& c : cases) {
+        Trillion& t = *game->getTrillion();
+        const int64_t before = t.getScore();
+        data.saveData("TRILLION_KEY_FEVER_TIME", 30.0f, true);
+        data.saveData("TRILLION_KEY_LOCAL_TIME", static_cast<int>(clock->epochSeconds() - c.away), true);
+        game->calcTrillionAfterSleep();
+        EXPECT_EQ(t.getScore() - before, c.away > 0 ? c.away + 30 : 0) << c.away << " s away";
+        EXPECT_EQ(data.loadData("TRILLION_KEY_FEVER_TIME", 0.0f, true), c.feverLeft) << c.away << " s away";
+        EXPECT_EQ(data.loadData("TRILLION_KEY_LOCAL_TIME", 0, true), static_cast<int>(clock->epochSeconds()))
+            << "saved and stamped anew, even with nothing to produce";
+    }
 }
 
 TEST_F(Facade, StartUpPreparesSharingWithPlaceholderTextsAndAWebLink) {

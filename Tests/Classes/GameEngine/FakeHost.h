@@ -21,6 +21,8 @@ public:
     std::map<std::string, Answer> methods; ///< by name; a name not here is missing
     std::vector<Call> calls;
     std::vector<std::string> registered;
+    /// The names of the calls made and, as "native NAME", of the natives registered, in order.
+    std::vector<std::string> sequence;
 
     bool hasHostObject() override { return hostObject; }
     std::optional<HostValue> call(const std::string& name, const std::string& descriptor,
@@ -28,10 +30,13 @@ public:
         const auto it = methods.find(name);
         if (it == methods.end()) return std::nullopt;
         calls.push_back({name, descriptor, args});
+        sequence.push_back(name);
         return it->second(args);
     }
     void registerNatives(const std::vector<std::string>& names) override {
         registered.insert(registered.end(), names.begin(), names.end());
+        for (const std::string& name : names)
+            sequence.push_back("native " + name);
     }
 
     /// Makes `name` exist, answering `value`.

@@ -38,12 +38,6 @@ protected:
         std::ofstream(root / "Trillion" / "trillion.xml") << "<data>" << body << "</data>";
         eng::FileUtils::instance().setAssetsRoot(root.string());
     }
-    // What the facade does on start-up and on every return to the foreground.
-    static void catchUp(Trillion& t) {
-        for (int left = t.loadLocalTime(); left > 0; left -= Trillion::CATCH_UP_SLICE)
-            t.processAddScore(static_cast<float>(std::min(left, Trillion::CATCH_UP_SLICE)));
-        t.save();
-    }
     void advanceHours(double hours) { clock->advance(hours * 3600); }
     bool saved(const char* key) { return store().has(key); }
 
@@ -193,33 +187,6 @@ TEST_F(TrillionTest, OfflineTimeAcrossThe32BitWrap) {
     t.saveLocalTime();
     advanceHours(1); // the 32-bit time turns negative on the way
     EXPECT_EQ(t.loadLocalTime(), 3600);
-}
-
-TEST_F(TrillionTest, RestartAfterTenHoursCreditsTheOfflineProductionOnce) {
-    useTable(std::string(SLEEP_RULES) + "<BaseProduceAmount>3</BaseProduceAmount>");
-    {
-        Trillion t;
-        t.init();
-        catchUp(t);
-        EXPECT_EQ(t.getScore(), 0);
-    } // killed without a background event
-    advanceHours(10);
-    Trillion t;
-    t.init();
-    catchUp(t);
-    EXPECT_EQ(t.getScore(), 3 * 14400);
-    catchUp(t); // a foreground with no time away
-    EXPECT_EQ(t.getScore(), 3 * 14400);
-    reopen();
-    Trillion again;
-    again.init();
-    catchUp(again);
-    EXPECT_EQ(again.getScore(), 3 * 14400);
-    EXPECT_EQ(again.getMaxScore(), 3 * 14400);
-    again.saveLocalTime(); // background
-    advanceHours(1);
-    catchUp(again); // foreground
-    EXPECT_EQ(again.getScore(), 3 * 14400 + 3 * 3600);
 }
 
 TEST_F(TrillionTest, FractionsOfAPointCarryOver) {

@@ -1,6 +1,8 @@
 // The step cycle, drops, history and undo, status, paid actions, the bonus and final scoring.
 #include "GameManagerTestSupport.h"
 
+#include <array>
+
 using namespace GameConstant;
 using namespace rulestest;
 
@@ -18,7 +20,92 @@ const std::vector<std::string> FULL_DEAD_BOARD = {"G1 R1 G1 R1 G1 R1", "R1 G1 R1
                                                   "R1 G1 R1 G1 R1 G1", "G1 R1 G1 R1 G1 R1", "R1 G1 R1 G1 R1 G1",
                                                   "G1 R1 G1 R1 G1 R1", "R1 G1 R1 G1 R1 G1"};
 
+/// The board as drawBoard() rows, top row first: "." empty, "W" warning, colour letter and level
+/// for an alien.
+std::vector<std::string> rowsOf(const BoardManager& board) {
+    std::vector<std::string> rows;
+    for (int row = 7; row >= 0; --row) {
+        std::string line;
+        for (int col = 0; col < 6; ++col) {
+            const PiecePtr piece = board.getPiece(row, col);
+            std::string token = ".";
+            if (piece && piece->getPieceType() == PIECE_TYPE_WARNING) token = "W";
+            if (piece && piece->isAlien())
+                token = std::string(1, "GRYB"[piece->getPieceColor()]) + std::to_string(piece->getLevel());
+            line += (col ? " " : "") + token;
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+/// An empty grid of rowsOf() tokens, indexed [row][col] with row 0 at the bottom.
+using Grid = std::array<std::array<std::string, 6>, 8>;
+std::vector<std::string> rowsOf(const Grid& grid) {
+    std::vector<std::string> rows;
+    for (int row = 7; row >= 0; --row) {
+        std::string line;
+        for (int col = 0; col < 6; ++col)
+            line += (col ? " " : "") + (grid[row][col].empty() ? std::string(".") : grid[row][col]);
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+std::string alien(long colour, int level) {
+    return std::string(1, "GRYB"[colour]) + std::to_string(level);
+}
+
 } // namespace
+
+TEST(GameManagerDeal, ASeededDealShufflesAllCellsThenDrawsTwentyColours) {
+    for (const long seed : {1L, 7L, 2027L}) {
+        // The deal as told: every cell in row-major order is inserted at a drawn place of the
+        // list, then the first twenty of the list get a drawn colour each, in list order.
+        srand48(seed);
+        std::vector<Cell> order;
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 6; ++col)
+                order.insert(order.begin() + lrand48() % static_cast<long>(order.size() + 1), Cell{row, col});
+        Grid expected;
+        for (size_t i = 0; i < 20; ++i)
+            expected[order[i].row][order[i].col] = alien(lrand48() % 4, 1);
+
+        MemoryStorage store;
+        Session s(store);
+        srand48(seed);
+        s.deal();
+        EXPECT_EQ(rowsOf(s.game->getBoardManager()), rowsOf(expected)) << "seed " << seed;
+    }
+}
+
+TEST(GameManagerCycle, ASeededDropDrawsTheCellThenTheKindThenTheOtherColours) {
+    // Three kinds up to level 1 are present (red, yellow, blue; the green 2 is above the drop
+    // level), so a copy never looks like a random colour drawn modulo 4.
+    const std::vector<std::string> rows = {"W . R1 . W .", ". W . Y1 . W", "W . B1 . W G2"};
+    const std::vector<Cell> warned = {{0, 0}, {0, 4}, {1, 1}, {1, 5}, {2, 0}, {2, 4}}; // row-major
+    const char* const kinds[] = {"R1", "Y1", "B1"};
+    for (const long seed : {1L, 7L, 2027L}) {
+        MemoryStorage store;
+        writeSavedGame(store, {rows, 40, GAME_STATUS_PLAYING, 0, 0, 5});
+        Session s(store);
+        s.resume();
+        Grid expected;
+        expected[0][2] = "B1", expected[0][5] = "G2", expected[1][3] = "Y1", expected[2][2] = "R1";
+        srand48(seed);
+        std::vector<Cell> left = warned;
+        const long w = lrand48() % static_cast<long>(left.size());
+        const long k = lrand48() % 3;
+        expected[left[w].row][left[w].col] = kinds[k];
+        left.erase(left.begin() + w);
+        for (const Cell& cell : left)
+            expected[cell.row][cell.col] = alien(lrand48() % 4, 1);
+
+        srand48(seed);
+        s.game->skipStepByOne();
+        EXPECT_EQ(rowsOf(s.game->getBoardManager()), rowsOf(expected)) << "seed " << seed;
+    }
+}
 
 TEST(GameManagerDeal, NewGameFollowsThePlayerLevel) {
     const struct {

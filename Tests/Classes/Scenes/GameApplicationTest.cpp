@@ -6,13 +6,16 @@
 #include "Classes/GameEngine/Ads/FakeAdNetworks.h"
 #include "Classes/UI/UIGameFixture.h"
 #include "GameEngine/Ads/AdsManager.h"
+#include "GameEngine/CommonFunction.h"
 #include "GameEngine/DataManager.h"
 #include "GameEngine/NotificationManager.h"
+#include "Idle/Trillion.h"
 #include "Scenes/GameScene.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 
 namespace {
 
@@ -73,6 +76,107 @@ protected:
 
     adstest::FakeInterstitials* interstitials = nullptr;
 };
+
+struct RecordingCommon final : CommonListener {
+    std::vector<std::string> heard;
+    void onCommonCallback(const std::string& key, const std::string& value) override {
+        heard.push_back(key + "=" + value);
+    }
+};
+
+TEST_F(GameApplicationTest, LaunchBackgroundAndForegroundCallTheHostInOrderAndKeepTheIdleClock) {
+    // A first run: a store that no facade has written to yet.
+    Game::destroyInstance();
+    AdsManager::destroyInstance();
+    eng::SettingsStore::setInstance(eng::SettingsStore::open((dir / "first-run.sqlite").string()));
+    host->methods["getCurrentTime"] = [this](const std::vector<HostValue>&) {
+        return HostValue(static_cast<int64_t>(clock->epochSeconds()));
+    };
+    host->calls.clear();
+    host->sequence.clear();
+    const auto hostSequence = [this] {
+        static const std::vector<std::string> watched = {
+            "native onCommonCallback", "initGameShare",        "setGameShareInfo",
+            "showDialogAds",           "getCurrentTime",       "startAIDLoading",
+            "stopAIDLoading",          "scheduleNotification", "cancelAllNotifications"};
+        std::vector<std::string> seen;
+        for (const std::string& name : host->sequence)
+            if (std::find(watched.begin(), watched.end(), name) != watched.end()) seen.push_back(name);
+        host->sequence.clear();
+        return seen;
+    };
+    const auto idleKeys = [] {
+        const char* const texts[] = {"TRILLION_KEY_SCORE", "TRILLION_KEY_MAX_SCORE", "TRILLION_KEY_TAP_COUNT",
+                                     "TRILLION_KEY_TAP_SCORE", "TRILLION_KEY_TOTAL_TIME"};
+        DataManager& data = *DataManager::getInstance();
+        std::map<std::string, std::string> keys;
+        for (const char* key : texts)
+            keys[key] = data.loadData(key, std::string("absent"), true);
+        keys["TRILLION_KEY_LOCAL_TIME"] = std::to_string(data.loadData("TRILLION_KEY_LOCAL_TIME", -1, true));
+        keys["TRILLION_KEY_FEVER_TIME"] = std::to_string(data.loadData("TRILLION_KEY_FEVER_TIME", -1.0f, true));
+        return keys;
+    };
+    const auto expectedKeys = [](const std::string& score, int64_t clockTime, float fever) {
+        return std::map<std::string, std::string>{{"TRILLION_KEY_SCORE", score},
+                                                  {"TRILLION_KEY_MAX_SCORE", score},
+                                                  {"TRILLION_KEY_TAP_COUNT", "0"},
+                                                  {"TRILLION_KEY_TAP_SCORE", "0"},
+                                                  {"TRILLION_KEY_TOTAL_TIME", "0"},
+                                                  {"TRILLION_KEY_LOCAL_TIME", std::to_string(clockTime)},
+                                                  {"TRILLION_KEY_FEVER_TIME", std::to_string(fever)}};
+    };
+    const int64_t launch = clock->epochSeconds();
+
+    eng::Director::instance().reset();
+    GameApplication application;
+    application.setLanguageCode(eng::Language::English);
+    ASSERT_TRUE(application.start(uitest::OffscreenView::instance()));
+    frame(0);
+    game = Game::getInstance();
+    manager = game->getGameManager();
+    // The constructor clears the host's callback; start-up sets it before the idle counter and the
+    // game in progress are made, and shows the weekly prompt of a first run in between. The game in
+    // progress reads the host clock for its free-coin timer when it is made and on every return.
+    EXPECT_EQ(hostSequence(), (std::vector<std::string>{"native onCommonCallback", "initGameShare", "setGameShareInfo",
+                                                        "native onCommonCallback", "showDialogAds", "getCurrentTime",
+                                                        "startAIDLoading"}));
+    EXPECT_EQ(idleKeys(), expectedKeys("0", launch, 0));
+    RecordingCommon common;
+    game->setCommonListener(&common);
+    CommonFunction::deliverCommon("key", "value");
+    EXPECT_EQ(common.heard, std::vector<std::string>{"key=value"}) << "the host's callback reaches the facade";
+    game->setCommonListener(nullptr);
+
+    // A fever starts an hour in; an hour later the game goes to the background and stays away
+    // two hours, all of which are credited. The fever's 30 s count double, in the first slice.
+    clock->advance(3600);
+    game->getTrillion()->enableFever();
+    clock->advance(3600);
+    application.enterBackground();
+    EXPECT_EQ(hostSequence(), (std::vector<std::string>{"stopAIDLoading", "scheduleNotification",
+                                                        "scheduleNotification", "scheduleNotification"}));
+    EXPECT_EQ(idleKeys(), expectedKeys("0", launch + 7200, 30)) << "the background stamps the idle clock";
+
+    clock->advance(7200);
+    application.enterForeground();
+    // The ads hub's resume restarts the other-apps loading.
+    EXPECT_EQ(hostSequence(), (std::vector<std::string>{"startAIDLoading", "cancelAllNotifications", "getCurrentTime"}))
+        << "no weekly prompt four hours after the last";
+    // Produced in slices of an hour: the fever ran out 3600 s after it was resumed, and no later
+    // slice wore it down further.
+    EXPECT_EQ(idleKeys(), expectedKeys(std::to_string(7200 + 30), launch + 4 * 3600, 30 - 3600));
+
+    // A week away: capped at twelve hours, two in full and ten at a quarter, and the prompt is due.
+    application.enterBackground();
+    hostSequence();
+    clock->advance(604800);
+    application.enterForeground();
+    EXPECT_EQ(hostSequence(), (std::vector<std::string>{"startAIDLoading", "showDialogAds", "cancelAllNotifications",
+                                                        "getCurrentTime"}));
+    EXPECT_EQ(idleKeys(), expectedKeys(std::to_string(7230 + 7200 + 36000 / 4), clock->epochSeconds(), 30 - 3600));
+    EXPECT_EQ(eng::SettingsStore::instance().getInt("DIALOG_FB_LAST_TIME", 0),
+              static_cast<int32_t>(clock->epochSeconds()));
+}
 
 TEST_F(GameApplicationTest, AFrameBelowOneAndAHalfTimesAsTallAsWideIsATabletFittedToTheHeight) {
     struct Case {

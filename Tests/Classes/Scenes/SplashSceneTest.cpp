@@ -10,6 +10,9 @@
 
 #include "Engine/Base/Missing.h"
 
+#include <algorithm>
+#include <fstream>
+
 namespace {
 
 class Splash : public scenetest::SceneTest {
@@ -91,6 +94,53 @@ TEST_F(Splash, ItLoadsTheLanguagesTextArtworkBuildsTheSharedNodesAndSignsIn) {
     shoot("splash");
     for (const auto& miss : eng::Missing::all())
         ADD_FAILURE() << "missing " << miss.kind << " " << miss.name;
+}
+
+TEST_F(Splash, ItPreloadsEveryMusicThenEverySoundEffectInListOrder) {
+    const std::vector<std::string> asked = {"sounds/bgm/menu_loop.mp3",
+                                            "sounds/bgm/ingame_loop.mp3",
+                                            "sounds/sfx/btn_press.mp3",
+                                            "sounds/sfx/pick_up.mp3",
+                                            "sounds/sfx/put_down.mp3",
+                                            "sounds/sfx/combine_success_normal.mp3",
+                                            "sounds/sfx/score_pop.mp3",
+                                            "sounds/sfx/combine_success_normal.mp3",
+                                            "sounds/sfx/combine_success_normal.mp3"};
+    // Each preload reports in a later frame, in order, whether it could; an empty file found before
+    // the packaged one cannot be decoded and so marks the places where it was asked for.
+    std::vector<std::string> log;
+    eng::setLogSink([&](const std::string& line) { log.push_back(line); });
+    eng::FileUtils& files = eng::FileUtils::instance();
+    const std::vector<std::string> searchPaths = files.searchPaths();
+    const std::filesystem::path broken = dir / "broken";
+    files.addSearchPath(broken.string());
+    std::vector<std::string> breakable = {""}; // first nothing, then each file in turn
+    for (const std::string& path : asked)
+        if (std::find(breakable.begin(), breakable.end(), path) == breakable.end()) breakable.push_back(path);
+    for (const std::string& path : breakable) {
+        AudioManager::getInstance()->uncacheAll();
+        std::filesystem::remove_all(broken);
+        if (!path.empty()) {
+            std::filesystem::create_directories((broken / path).parent_path());
+            std::ofstream(broken / path).flush(); // empty: no decoder takes it
+        }
+        log.clear();
+        start();
+        frame(0);
+        std::string reports, expected;
+        for (const std::string& line : log) {
+            if (line == "AudioManager: preloadCallback success.") reports += '+';
+            if (line == "AudioManager: preloadCallback failed.") reports += '-';
+        }
+        for (const std::string& each : asked)
+            expected += each == path ? '-' : '+';
+        EXPECT_EQ(reports, expected) << (path.empty() ? "nothing" : path) << " undecodable";
+    }
+    eng::setLogSink(nullptr);
+    files.clearSearchPaths();
+    for (const std::string& folder : searchPaths)
+        files.addSearchPath(folder);
+    AudioManager::getInstance()->uncacheAll();
 }
 
 } // namespace

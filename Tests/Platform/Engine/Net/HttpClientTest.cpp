@@ -133,14 +133,28 @@ TEST_F(HttpClientTest, ErrorStatusIsAFailureThatKeepsTheReply) {
     EXPECT_FALSE(reply->error.empty());
 }
 
-TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
-    eng::HttpClient client;
-    const auto reply = exchange(client, get(base + "/hello"));
-    ASSERT_TRUE(reply);
-    EXPECT_FALSE(reply->succeeded);
-    EXPECT_EQ(reply->code, 0);
-    EXPECT_TRUE(reply->body.empty());
-    EXPECT_FALSE(reply->error.empty());
+TEST_F(HttpClientTest, UntrustedCertificateOrOneForAnotherHostIsRefused) {
+    const testing_net::TestCertificate& elsewhere = testing_net::TestCertificate::otherHost();
+    ASSERT_FALSE(elsewhere.cert.empty()) << "openssl could not make a certificate";
+    testing_net::LoopbackServer impostor(elsewhere);
+    impostor.routes().Get(
+        "/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    eng::HttpOptions trustsImpostor;
+    trustsImpostor.caFile = elsewhere.cert; // trusted, but it names elsewhere.test, not 127.0.0.1
+    const struct {
+        const char* certificate;
+        std::string url;
+        eng::HttpOptions options;
+    } cases[] = {{"untrusted", base + "/hello", {}}, {"another host's", impostor.start() + "/hello", trustsImpostor}};
+    for (const auto& c : cases) {
+        eng::HttpClient client(c.options);
+        const auto reply = exchange(client, get(c.url));
+        ASSERT_TRUE(reply) << c.certificate;
+        EXPECT_FALSE(reply->succeeded) << c.certificate;
+        EXPECT_EQ(reply->code, 0) << c.certificate;
+        EXPECT_TRUE(reply->body.empty()) << c.certificate;
+        EXPECT_FALSE(reply->error.empty()) << c.certificate;
+    }
 }
 
 TEST_F(HttpClientTest, ReplyLargerThanTheBoundIsRefused) {

@@ -18,30 +18,40 @@
 
 namespace testing_net {
 
-// A self-signed certificate for 127.0.0.1 and localhost, made once per test program.
+// Self-signed certificates, each made once per test program.
 struct TestCertificate {
     std::string dir, cert, key;
+    /// For 127.0.0.1 and localhost: the names the loopback server is reached by.
     static const TestCertificate& get() {
-        static const TestCertificate made = [] {
-            TestCertificate c;
-            c.dir = (std::filesystem::temp_directory_path() / ("loopback-tls-" + std::to_string(::getpid()))).string();
-            std::filesystem::create_directories(c.dir);
-            c.cert = c.dir + "/cert.pem";
-            c.key = c.dir + "/key.pem";
-            const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
-                                        " -days 2 -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1,DNS:localhost"
-                                        " -keyout '" +
-                                        c.key + "' -out '" + c.cert + "' >/dev/null 2>&1";
-            if (std::system(command.c_str()) != 0) c.cert.clear();
-            return c;
-        }();
+        static const TestCertificate made = make("", "localhost", "IP:127.0.0.1,DNS:localhost");
         return made;
+    }
+    /// For another host only: a client may trust it and must still refuse it on 127.0.0.1.
+    static const TestCertificate& otherHost() {
+        static const TestCertificate made = make("elsewhere-", "elsewhere.test", "DNS:elsewhere.test");
+        return made;
+    }
+
+private:
+    static TestCertificate make(const std::string& prefix, const std::string& name, const std::string& altNames) {
+        TestCertificate c;
+        c.dir = (std::filesystem::temp_directory_path() / ("loopback-tls-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(c.dir);
+        c.cert = c.dir + "/" + prefix + "cert.pem";
+        c.key = c.dir + "/" + prefix + "key.pem";
+        const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
+                                    " -days 2 -subj /CN=" +
+                                    name + " -addext subjectAltName=" + altNames + " -keyout '" + c.key + "' -out '" +
+                                    c.cert + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) c.cert.clear();
+        return c;
     }
 };
 
 class LoopbackServer {
 public:
-    LoopbackServer() : server_(TestCertificate::get().cert.c_str(), TestCertificate::get().key.c_str()) {}
+    explicit LoopbackServer(const TestCertificate& certificate = TestCertificate::get())
+        : server_(certificate.cert.c_str(), certificate.key.c_str()) {}
     ~LoopbackServer() { stop(); }
 
     httplib::SSLServer& routes() { return server_; }
