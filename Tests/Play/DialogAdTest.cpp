@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -42,11 +43,15 @@ protected:
         unsetenv("QORVANE_CA_FILE");
     }
 
-    /// Runs frames until the login's reply has been read; it comes over the network in real time.
+    /// Runs frames with the clock standing still until the login's reply has been read: it comes
+    /// over the network in real time, and a moving clock would run out the transfer's time limit
+    /// on a busy machine before the megabyte has arrived.
     bool loggedIn() {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!VESTRA::getInstance()->isReplyProcessed() && std::chrono::steady_clock::now() < limit)
-            ok("wait 0.1");
+        while (!VESTRA::getInstance()->isReplyProcessed() && std::chrono::steady_clock::now() < limit) {
+            driver->application().frame(false);
+            std::this_thread::yield();
+        }
         return VESTRA::getInstance()->isReplyProcessed();
     }
     /// The dialog's words as shown: the drawn label that begins with the ad's text.
