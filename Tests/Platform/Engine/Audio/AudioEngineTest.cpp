@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -234,6 +235,30 @@ TEST_F(AudioEngineTest, OnARealDeviceTheMixerPlaysAndReportsTheEnd) {
     fs::remove(out);
     EXPECT_GT(samples.size(), 44100u);
     EXPECT_NE(samples.find_first_not_of('\0'), std::string::npos) << "the device heard only silence";
+}
+
+// The disk device mixes as fast as it can, so between two calls of one frame it may get through
+// far more than a whole effect: a pause given in that frame still holds the play, and it ends
+// only after it is resumed.
+TEST_F(AudioEngineTest, OnARealDeviceAPauseInTheFrameOfThePlayHoldsHoweverFarTheDeviceMixed) {
+    const fs::path out = openDiskDevice();
+    const int paused = playRecorded(Sounds::get().wav);
+    // Still in the frame of the play, the device gets through twice the effect's 0.25 s.
+    const std::uintmax_t enough = fs::file_size(out) + 2 * 44100; // 44100 bytes are 0.25 s of 16-bit stereo
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (fs::file_size(out) < enough && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    ASSERT_GE(fs::file_size(out), enough) << "the device mixed nothing";
+    AudioEngine::pause(paused);
+    const int effect = playRecorded(Sounds::get().wav);
+    framesUntilFinished(1);
+    EXPECT_EQ(finished, (std::vector<std::pair<int, std::string>>{{effect, Sounds::get().wav}}));
+    EXPECT_EQ(AudioEngine::getState(paused), State::Paused);
+    AudioEngine::resume(paused);
+    framesUntilFinished(2);
+    EXPECT_EQ(finished.size(), 2u);
+    AudioEngine::end();
+    fs::remove(out);
 }
 
 TEST_F(AudioEngineTest, StreamedMusicEndsSilentlyAfterItsDuration) {
