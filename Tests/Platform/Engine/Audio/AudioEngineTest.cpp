@@ -2,6 +2,7 @@
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/MainQueue.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <functional>
 #include <set>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using eng::AudioEngine;
@@ -26,8 +26,8 @@ struct Sounds {
     std::string wav, mp3, junk, music, longJunk;
     static const Sounds& get() {
         static const Sounds made = [] {
-            const fs::path dir = fs::temp_directory_path() / ("audio-" + std::to_string(::getpid()));
-            fs::create_directories(dir);
+            static const test::TempFolder folder("qorvane-audio");
+            const fs::path& dir = folder.path();
             Sounds s;
             s.wav = (dir / "beep.wav").string();
             s.mp3 = (dir / "tone.mp3").string();
@@ -71,7 +71,7 @@ protected:
     // mixer's own path runs for real. Returns that file.
     fs::path openDiskDevice() {
         AudioEngine::end();
-        fs::path out = fs::temp_directory_path() / ("audio-out-" + std::to_string(::getpid()) + ".raw");
+        fs::path out = work.path() / "mixed.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -97,6 +97,7 @@ protected:
         return id;
     }
 
+    test::TempFolder work{"qorvane-audio-out"};
     std::shared_ptr<eng::VirtualClock> clock = std::make_shared<eng::VirtualClock>();
     std::vector<std::pair<int, std::string>> finished;
     std::vector<std::string> log;
@@ -232,7 +233,6 @@ TEST_F(AudioEngineTest, OnARealDeviceTheMixerPlaysAndReportsTheEnd) {
 
     std::ifstream mixed(out, std::ios::binary);
     const std::string samples(std::istreambuf_iterator<char>(mixed), {});
-    fs::remove(out);
     EXPECT_GT(samples.size(), 44100u);
     EXPECT_NE(samples.find_first_not_of('\0'), std::string::npos) << "the device heard only silence";
 }
@@ -258,7 +258,6 @@ TEST_F(AudioEngineTest, OnARealDeviceAPauseInTheFrameOfThePlayHoldsHoweverFarThe
     framesUntilFinished(2);
     EXPECT_EQ(finished.size(), 2u);
     AudioEngine::end();
-    fs::remove(out);
 }
 
 TEST_F(AudioEngineTest, StreamedMusicEndsSilentlyAfterItsDuration) {

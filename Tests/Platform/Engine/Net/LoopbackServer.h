@@ -6,6 +6,8 @@
 #endif
 #include <httplib.h>
 
+#include "TempFolder.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -24,8 +26,8 @@ struct TestCertificate {
     static const TestCertificate& get() {
         static const TestCertificate made = [] {
             TestCertificate c;
-            c.dir = (std::filesystem::temp_directory_path() / ("loopback-tls-" + std::to_string(::getpid()))).string();
-            std::filesystem::create_directories(c.dir);
+            static const test::TempFolder folder("qorvane-loopback-tls");
+            c.dir = folder.path().string();
             c.cert = c.dir + "/cert.pem";
             c.key = c.dir + "/key.pem";
             const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
