@@ -175,6 +175,7 @@ public:
         ::kill(pid_, SIGKILL);
         int status = 0;
         waitpid(pid_, &status, 0);
+        pid_ = -1;
         pollfd p{out_, POLLIN, 0};
         const bool answered = !buffer_.empty() || (poll(&p, 1, 0) > 0 && (p.revents & POLLIN));
         const bool inside = awaiting_ && taken && !answered;
