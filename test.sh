@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. Needs no display or sound card.
 # With a preset name as the first argument ("sanitize"), builds and tests that configuration.
+# The tests' whole output goes to a log in the build folder; the output of each failing test is
+# shown at the end.
 set -euo pipefail
 QORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$QORVANE_ROOT/Tools/setup.sh"
@@ -9,4 +11,13 @@ qorvane_install_packages
 qorvane_build "$preset"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 cd "$QORVANE_ROOT"
-ctest --preset "$preset" -j "$(nproc)"
+build=$(qorvane_build_dir "$preset")
+log="$build/tests.log"
+echo "Running the tests (their output: ${log#"$QORVANE_ROOT"/})"
+if ctest --preset "$preset" -j "$(nproc)" >"$log" 2>&1; then
+    grep -E '^[0-9]+% tests passed' "$log"
+    exit 0
+fi
+qorvane_show_failed_tests "$build"
+sed -n '/^[0-9]*% tests passed/,$p' "$log"
+exit 1

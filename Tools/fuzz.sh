@@ -14,10 +14,14 @@ work=$(mktemp -d)
 echo "Working folder: $work"
 export UBSAN_OPTIONS="suppressions=$root/Tests/Fuzz/ubsan.supp:halt_on_error=1:print_stacktrace=1"
 status=0
+fast=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && fast=/dev/shm
 for t in $targets; do
     mkdir -p "$work/$t"
     cp "$root/Tests/Fuzz/corpus/$t"/* "$work/$t/"
-    if (cd "$work" && "$root/build-fuzz/Tests/Fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
+    # The targets keep their settings store under the temporary folder, which syncs every commit:
+    # in memory, when the system has such a folder, it keeps up with the search.
+    if (cd "$work" && TMPDIR=$fast "$root/build-fuzz/Tests/Fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
             "$work/$t" >"$work/$t.log" 2>&1); then
         result=ok
     else

@@ -11,6 +11,7 @@
 #include "GameEngine/FakeHost.h"
 #include "GameEngine/LocalizationManager.h"
 #include "Idle/Trillion.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,11 +73,7 @@ struct RecordingRanks final : GameCenterListener {
 class Facade : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() / ("qorvane-facade-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = temp.path();
         eng::SettingsStore::setInstance(eng::SettingsStore::open((dir / "settings.sqlite").string()));
         eng::FileUtils::instance().setAssetsRoot(std::string(QORVANE_BINARY_DIR) + "/assets");
         eng::FileUtils::instance().setWritablePath(dir.string());
@@ -102,7 +99,6 @@ protected:
         plugins::install(std::unique_ptr<plugins::GameServicesService>());
         HostRuntime::install(nullptr);
         eng::Clock::install(nullptr);
-        std::filesystem::remove_all(dir);
     }
     void passTime(float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 60) {
@@ -117,6 +113,7 @@ protected:
         return out;
     }
 
+    test::TempFolder temp{"qorvane-facade"};
     std::filesystem::path dir;
     std::shared_ptr<eng::VirtualClock> clock = std::make_shared<eng::VirtualClock>(1767225600);
     FakeHost* host = nullptr;

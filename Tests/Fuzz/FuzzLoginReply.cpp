@@ -2,6 +2,7 @@
 // drops the rest, never failing badly, whatever the members' types and depths.
 #include "GameEngine/Ads/VESTRA.h"
 #include "GameEngine/Settings.h"
+#include "TempFolder.h"
 
 #include "Engine/Base/Log.h"
 #include "Engine/Net/HttpClient.h"
@@ -18,11 +19,8 @@ void setUpOnce() {
     static const bool ready = [] {
         eng::setLogSink([](const std::string&) {});
         Settings::loadDefaultsFromText(R"({"SAVE_KEY":"Qorvane#2026"})");
-        const std::filesystem::path tmp =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        const auto file = tmp / ("qorvane-fuzz-login-" + std::to_string(::getpid()) + ".sqlite");
-        std::filesystem::remove(file);
-        eng::SettingsStore::setInstance(eng::SettingsStore::open(file.string()));
+        static const test::TempFolder folder("qorvane-fuzz-login");
+        eng::SettingsStore::setInstance(eng::SettingsStore::open(folder.file("settings.sqlite")));
         return true;
     }();
     (void)ready;

@@ -8,6 +8,7 @@
 #include "Rules/GameConstant.h"
 #include "Rules/GameManager.h"
 #include "Rules/SavedGameStorage.h"
+#include "TempFolder.h"
 
 #include "Engine/Base/Log.h"
 #include "Engine/Storage/SettingsStore.h"
@@ -29,12 +30,8 @@ void setUpOnce() {
     static const bool ready = [] {
         eng::setLogSink([](const std::string&) {});
         Settings::loadDefaultsFromText(std::string(R"({"SAVE_KEY":")") + SAVE_KEY + "\"}");
-        // Memory-backed when the system has such a folder: the store syncs every commit.
-        const std::filesystem::path tmp =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        const auto file = tmp / ("qorvane-fuzz-saved-" + std::to_string(::getpid()) + ".sqlite");
-        std::filesystem::remove(file);
-        eng::SettingsStore::setInstance(eng::SettingsStore::open(file.string()));
+        static const test::TempFolder folder("qorvane-fuzz-saved");
+        eng::SettingsStore::setInstance(eng::SettingsStore::open(folder.file("settings.sqlite")));
         return true;
     }();
     (void)ready;

@@ -4,6 +4,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Engine/Files/FileUtils.h"
+#include "TempFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,8 +16,8 @@ namespace {
 
 const std::filesystem::path& folder() {
     static const std::filesystem::path path = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("qorvane-fuzz-texts-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        static const test::TempFolder made("qorvane-fuzz-texts");
+        const std::filesystem::path dir = made.path();
         eng::FileUtils::instance().setAssetsRoot(dir.string());
         eng::setLogSink([](const std::string&) {});
         return dir;

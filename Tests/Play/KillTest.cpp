@@ -19,7 +19,9 @@ TEST(KillTest, EveryRestartFindsTheStateBeforeOrAfterTheAction) {
     ASSERT_EQ(report.kills, options.kills);
     // Every kill but the ones between two actions was checked against its action.
     EXPECT_GT(report.foundBefore + report.foundAfter, 0);
-    EXPECT_GT(report.duringCommand, 0);
+    // Every other kill is aimed inside a long wait: most of those land there, however busy the
+    // machine.
+    EXPECT_GE(report.duringCommand, options.kills / 4);
     // Moves and final scoring came round; a final scoring ends every short game.
     EXPECT_GT(report.byKind[0], 0);
     EXPECT_GT(report.byKind[4], 0);

@@ -17,7 +17,9 @@
 #include <ostream>
 #include <poll.h>
 #include <random>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 
@@ -35,6 +37,10 @@ constexpr int ANSWER_TIMEOUT_MS = 120000;
 /// one command in this many is followed or cut by the kill (none at all leaves the kill for
 /// just after the action).
 constexpr int KILL_ONE_IN = 6;
+/// The wait that a kill aimed inside a command falls in: half a minute of the whole game's frames
+/// is a tenth of a second and more of real time, where the harness needs microseconds to see that
+/// the wait has begun.
+constexpr const char* AIMED_WAIT = "wait 30";
 
 /// Every saved value that a game action may change.
 const std::vector<std::string>& savedKeys() {
@@ -106,6 +112,7 @@ public:
     bool running() const { return pid_ > 0; }
 
     bool send(const std::string& line) {
+        awaiting_ = true;
         const std::string text = line + "\n";
         size_t done = 0;
         while (done < text.size()) {
@@ -127,6 +134,7 @@ public:
             if (end != std::string::npos) {
                 std::string line = buffer_.substr(0, end);
                 buffer_.erase(0, end + 1);
+                awaiting_ = false;
                 return line;
             }
             const long long left =
@@ -143,10 +151,36 @@ public:
         }
     }
 
+    /// True once the child has read every line sent to it, waiting at most `timeoutMs`.
+    bool tookEverything(int timeoutMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (unread() > 0) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
     void kill() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGKILL);
         reap();
+    }
+
+    /// Kills the child and tells whether the kill fell inside a command: it had read the last line
+    /// sent and had not begun to answer it when it died.
+    bool killInsideCommand() {
+        if (pid_ <= 0) return false;
+        const bool taken = unread() == 0;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        pollfd p{out_, POLLIN, 0};
+        const bool answered = !buffer_.empty() || (poll(&p, 1, 0) > 0 && (p.revents & POLLIN));
+        const bool inside = awaiting_ && taken && !answered;
+        reap();
+        return inside;
     }
 
     /// Ends input, as at the end of a script, and waits for the child to exit.
@@ -158,9 +192,16 @@ public:
     }
 
 private:
+    // Bytes sent that the child has not read yet.
+    int unread() const {
+        int bytes = 0;
+        return in_ >= 0 && ioctl(in_, FIONREAD, &bytes) == 0 ? bytes : 0;
+    }
+
     void reap() {
         int status = 0;
-        waitpid(pid_, &status, 0);
+        if (pid_ > 0) waitpid(pid_, &status, 0);
+        awaiting_ = false;
         pid_ = -1;
         if (in_ >= 0) close(in_);
         if (out_ >= 0) close(out_);
@@ -170,6 +211,7 @@ private:
     pid_t pid_ = -1;
     int in_ = -1;
     int out_ = -1;
+    bool awaiting_ = false; // a line was sent and its answer not read
     std::string buffer_;
 };
 
@@ -270,7 +312,7 @@ private:
 
     // Sends one command to both children; the victim may be killed after it or while it runs.
     // Returns the reference's answer.
-    rapidjson::Document both(const std::string& line) {
+    rapidjson::Document both(const std::string& line, bool aimedKill = false) {
         record(line);
         const auto started = std::chrono::steady_clock::now();
         rapidjson::Document answer = ask(reference_, line, "reference");
@@ -278,29 +320,39 @@ private:
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
         if (!ok(answer)) record("  (refused)");
         if (!victim_.running()) return answer;
-        const bool killNow = inAction_ && doomed_ && report_.kills < options_.kills && below(KILL_ONE_IN) == 0;
+        const bool isWait = line.rfind("wait ", 0) == 0;
+        const bool aimedHere = aimedKill && report_.kills < options_.kills;
+        const bool killNow =
+            !aimed_ && inAction_ && doomed_ && report_.kills < options_.kills && below(KILL_ONE_IN) == 0;
         if (!victim_.send(line)) {
             fault("the victim stopped reading at: " + line);
             return answer;
         }
-        const bool isWait = line.rfind("wait ", 0) == 0;
+        if (aimedHere) {
+            // Inside the long wait by construction: once the victim has taken the command, within
+            // the first half of the time that the reference took over it.
+            if (!victim_.tookEverything(ANSWER_TIMEOUT_MS)) fault("the victim did not take: " + line);
+            victim_.answerWithin(below(static_cast<int>(std::max<long long>(took / 2, 1))));
+            killVictim();
+            return answer;
+        }
         if (killNow && (isWait || below(3) == 0)) {
             // While it runs, at a random instant of the time the reference took over the same
             // command: the answer may come first, and then the kill falls just after it.
             const int within = static_cast<int>(std::clamp<long long>(took + took / 5, 1, 60000000));
-            if (!victim_.answerWithin(below(within))) ++report_.duringCommand;
-            victim_.kill();
-            ++report_.kills;
-            record("(kill)");
+            victim_.answerWithin(below(within));
+            killVictim();
             return answer;
         }
         if (!victim_.answer(ANSWER_TIMEOUT_MS)) fault("no answer from the victim to: " + line);
-        if (killNow) {
-            victim_.kill();
-            ++report_.kills;
-            record("(kill)");
-        }
+        if (killNow) killVictim();
         return answer;
+    }
+
+    void killVictim() {
+        if (victim_.killInsideCommand()) ++report_.duringCommand;
+        ++report_.kills;
+        record("(kill)");
     }
 
     Values values(Child& child) {
@@ -456,6 +508,8 @@ private:
     // The last move and the whole final scoring after it, declining the bonus offer.
     void finalScoring() {
         move();
+        if (aimed_) both(AIMED_WAIT, true);
+        aimed_ = false;
         for (int i = 0; i < 60 && report_.faults.empty(); ++i) {
             const rapidjson::Document s = state();
             if (number(s, "status") == 4) break;
@@ -477,6 +531,9 @@ private:
         }
         inAction_ = true;
         doomed_ = below(5) < 2;
+        // Every other doomed action is killed inside a long wait: just after its commands, or in
+        // final scoring while the scores are being counted.
+        aimed_ = doomed_ && doomedCount_++ % 2 == 0;
         switch (kind) {
         case 0:
             move();
@@ -494,12 +551,10 @@ private:
             finalScoring();
             break;
         }
-        if (doomed_ && victim_.running() && report_.kills < options_.kills) {
-            victim_.kill();
-            ++report_.kills;
-            record("(kill)");
-        }
+        if (aimed_) both(AIMED_WAIT, true);
+        if (doomed_ && victim_.running() && report_.kills < options_.kills) killVictim();
         inAction_ = false;
+        aimed_ = false;
         ++report_.actions;
         ++report_.byKind[kind];
         // A finished game is followed by a new one, an action of its own: a kill between the two
@@ -544,6 +599,8 @@ private:
     int generation_ = 0;
     bool inAction_ = false; // kills fall only inside actions and just after their last command
     bool doomed_ = false;   // this action ends in a kill
+    bool aimed_ = false;    // ... inside a long wait
+    int doomedCount_ = 0;
     KillReport report_;
 };
 

@@ -8,7 +8,9 @@
 // two states the victim may come back with. The victim is killed between two commands or while
 // one runs (a wait above all); it is then started again, its saved values are read through
 // `get`, and they must equal the values before or after the whole action that was running. The
-// reference then takes a copy of the victim's folder and both go on.
+// reference then takes a copy of the victim's folder and both go on. Every other kill is aimed
+// inside a long wait that both get after the action's commands (in final scoring, while the
+// scores are counted), so that kills inside a command come however fast the children run.
 //
 // Actions: a move on the board, an item used from the item bar, extra steps bought with coins,
 // coins bought in the sandbox store's sheet, and the last move with the whole final scoring that
@@ -36,7 +38,7 @@ struct KillOptions {
 
 struct KillReport {
     int kills = 0;
-    int duringCommand = 0; // kills while a command ran, the rest came between two commands
+    int duringCommand = 0; // kills after the victim read a command and before it answered
     int foundBefore = 0;   // restarts that found the state before the action
     int foundAfter = 0;    // restarts that found the state after it (and it differed)
     int actions = 0;       // actions run to the end by the reference

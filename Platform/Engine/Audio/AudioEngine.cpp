@@ -55,6 +55,9 @@ struct Voice {
     uint64_t serial = 0;
     // A play that started part-way through the file (after setCurrentTime).
     Mix_Chunk* partial = nullptr;
+    // Started on the device but held silent until the engine's next pump, so that whatever the
+    // same frame does to it (a pause above all) takes effect before the device mixes any of it.
+    bool held = false;
     // The chunk decoded for this play alone: a long file played while the stream was taken.
     bool ownsChunk = false;
     // Without a device: where the play was at `since` on the engine clock.
@@ -75,6 +78,8 @@ struct Engine {
     int pumpId = 0;
     int nextId = 0;
     int frequency = 0;
+    // The device the mixer opened, whose lock keeps its mixing thread out.
+    SDL_AudioDeviceID device = 0;
     int bytesPerFrame = 0;
     std::map<std::string, Sound> cache;
     std::set<std::string> reportedFailures;
@@ -135,6 +140,10 @@ bool openMixer() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    // The mixer marks a paused channel with the tick count of the pause, and a count of 0 reads
+    // as "not paused": in SDL's first millisecond a pause would not hold.
+    while (SDL_GetTicks() == 0)
+        SDL_Delay(1);
     return true;
 }
 
@@ -162,6 +171,10 @@ bool start() {
         e.audible = driver && std::strcmp(driver, "dummy") != 0;
         if (e.audible) {
             e.channelOwner.assign(static_cast<size_t>(Mix_AllocateChannels(32)), -1);
+            // This version of the mixer does not tell its device: it is the one this process has
+            // open, and running.
+            for (SDL_AudioDeviceID id = 1; id <= 16 && !e.device; ++id)
+                if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) e.device = id;
             Mix_ChannelFinished(onChannelFinished);
             Mix_HookMusicFinished(onMusicFinished);
         }
@@ -249,9 +262,13 @@ bool playOnChannel(Voice& voice, Mix_Chunk* chunk, int loops) {
     Engine& e = engine();
     voice.serial = ++e.channelSerial[static_cast<size_t>(voice.channel)];
     Mix_Volume(voice.channel, static_cast<int>(std::lround(voice.volume * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(voice.channel, chunk, loops) < 0) return false;
-    if (voice.state == State::Paused) Mix_Pause(voice.channel);
-    return true;
+    // Locked, so that the device mixes nothing between the start and the hold.
+    SDL_LockAudioDevice(e.device);
+    const bool started = Mix_PlayChannel(voice.channel, chunk, loops) >= 0;
+    if (started) Mix_Pause(voice.channel);
+    SDL_UnlockAudioDevice(e.device);
+    voice.held = started && voice.state == State::Playing;
+    return started;
 }
 
 // Starts the voice's stream `at` seconds into the file; a report of an earlier play is ignored.
@@ -261,11 +278,13 @@ bool playStream(Voice& voice, double at) {
     Mix_VolumeMusic(static_cast<int>(std::lround(voice.volume * MIX_MAX_VOLUME)));
     // Starting replaces whatever the stream still held, which the mixer may report as it halts.
     haltingHere = true;
-    const int failed = Mix_FadeInMusicPos(voice.music, voice.loop ? -1 : 1, 0, at);
+    SDL_LockAudioDevice(e.device);
+    const bool started = Mix_FadeInMusicPos(voice.music, voice.loop ? -1 : 1, 0, at) == 0;
+    if (started) Mix_PauseMusic();
+    SDL_UnlockAudioDevice(e.device);
     haltingHere = false;
-    if (failed) return false;
-    if (voice.state == State::Paused) Mix_PauseMusic();
-    return true;
+    voice.held = started && voice.state == State::Playing;
+    return started;
 }
 
 void releaseOutput(Voice& voice) {
@@ -286,6 +305,13 @@ void releaseOutput(Voice& voice) {
     if (voice.ownsChunk) Mix_FreeChunk(voice.sound.chunk);
     voice.sound.chunk = nullptr;
     voice.ownsChunk = false;
+}
+
+// Lets the device mix a held play.
+void release(Voice& voice) {
+    voice.held = false;
+    if (voice.channel >= 0) Mix_Resume(voice.channel);
+    if (voice.music) Mix_ResumeMusic();
 }
 
 void finish(int id) {
@@ -326,6 +352,8 @@ void pump() {
             }
             finish(id);
         }
+        for (auto& [id, voice] : e.voices)
+            if (voice.held) release(voice);
         return;
     }
     const double now = Clock::current().monotonicSeconds();
@@ -405,6 +433,7 @@ void AudioEngine::pause(int audioId) {
     if (!voice || voice->state != State::Playing) return;
     voice->offset = voice->position(Clock::current().monotonicSeconds());
     voice->state = State::Paused;
+    voice->held = false; // the device holds it now until resume()
     if (voice->channel >= 0) Mix_Pause(voice->channel);
     if (voice->music) Mix_PauseMusic();
 }
@@ -414,8 +443,7 @@ void AudioEngine::resume(int audioId) {
     if (!voice || voice->state != State::Paused) return;
     voice->since = Clock::current().monotonicSeconds();
     voice->state = State::Playing;
-    if (voice->channel >= 0) Mix_Resume(voice->channel);
-    if (voice->music) Mix_ResumeMusic();
+    release(*voice);
 }
 
 void AudioEngine::stop(int audioId) {
@@ -529,6 +557,7 @@ void AudioEngine::end() {
     }
     e.channelOwner.clear();
     e.reportedFailures.clear();
+    e.device = 0;
     e.started = e.mixerOpen = e.audible = false;
 }
 

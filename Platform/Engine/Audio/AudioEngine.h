@@ -10,6 +10,8 @@
 // PCM and tens of milliseconds of work: the cache keeps only their bytes, and a play decodes them
 // as it goes through the mixer's one music stream. A long file started while another holds that
 // stream is decoded whole for that play alone and mixed on a channel, so it still plays alongside.
+// On a device, a play (or a play moved by setCurrentTime) is heard from the engine's next frame:
+// until then it is held, so that what the same frame does to it, a pause above all, comes first.
 //
 // Without a sound device (SDL_AUDIODRIVER=dummy, or no device at all) the engine runs silently:
 // plays still get ids, advance on the engine's clock and finish after the file's duration.

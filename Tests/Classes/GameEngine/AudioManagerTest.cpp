@@ -6,6 +6,7 @@
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/MainQueue.h"
 #include "Engine/Storage/SettingsStore.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@ class Audio : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(PRESS)) << "the sounds are baked by the build";
-        dir =
-            std::filesystem::temp_directory_path() / ("qorvane-audio-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = temp.path();
         eng::SettingsStore::setInstance(eng::SettingsStore::open((dir / "settings.sqlite").string()));
         eng::Clock::install(clock);
         AudioManager::destroyInstance();
@@ -37,13 +34,13 @@ protected:
         AudioManager::destroyInstance();
         AudioEngine::end();
         eng::Clock::install(nullptr);
-        std::filesystem::remove_all(dir);
     }
     void frameAfter(double seconds) {
         clock->advance(seconds);
         eng::MainQueue::drain();
     }
 
+    test::TempFolder temp{"qorvane-audio-manager"};
     std::filesystem::path dir;
     std::shared_ptr<eng::VirtualClock> clock = std::make_shared<eng::VirtualClock>();
 };

@@ -3,6 +3,7 @@
 #include "Engine/App/Application.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Files/FileUtils.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,7 @@ public:
 class Texts : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("qorvane-texts-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        dir = temp.path();
         write("localized_en.json", R"({"A":"en-a","ARR":["x","y","z"],"NEST":[["p","q","r"],["s"]],"NUM":3})");
         write("localized_ja.json", R"({"A":"ja-a"})");
         write("localized_sh.json", R"({"A": broken)");
@@ -34,7 +34,6 @@ protected:
         LocalizationManager::destroyInstance();
         eng::FileUtils::instance().setAssetsRoot(saved);
         eng::setLogSink(nullptr);
-        std::filesystem::remove_all(dir);
     }
     void write(const char* name, const char* text) { std::ofstream(dir / name) << text; }
     LocalizationManager& load(int language) {
@@ -44,6 +43,7 @@ protected:
     }
 
     TestApp app;
+    test::TempFolder temp{"qorvane-texts"};
     std::filesystem::path dir;
     std::string saved;
     std::vector<std::string> log;

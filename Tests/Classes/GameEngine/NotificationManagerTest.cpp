@@ -4,6 +4,7 @@
 #include "Engine/Storage/SettingsStore.h"
 #include "FakeHost.h"
 #include "GameEngine/CommonFunction.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,7 @@ namespace {
 class Notifications : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() / ("qorvane-notif-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = temp.path();
         eng::SettingsStore::setInstance(eng::SettingsStore::open((dir / "settings.sqlite").string()));
         auto fake = std::make_unique<FakeHost>();
         host = fake.get();
@@ -34,9 +31,9 @@ protected:
         NotificationManager::destroyInstance();
         HostRuntime::install(nullptr);
         eng::setLogSink(nullptr);
-        std::filesystem::remove_all(dir);
     }
 
+    test::TempFolder temp{"qorvane-notif"};
     std::filesystem::path dir;
     FakeHost* host = nullptr;
     std::vector<std::string> log;

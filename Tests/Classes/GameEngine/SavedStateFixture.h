@@ -5,6 +5,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "GameEngine/Settings.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,7 @@ class SavedStateFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Settings::loadDefaults(std::string(QORVANE_SOURCE_DIR) + "/Resources/config.json"));
-        dir = std::filesystem::temp_directory_path() /
-              ("qorvane-saved-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = temp.path();
         path = (dir / "settings.sqlite").string();
         reopen();
         eng::setLogSink([this](const std::string& line) { log.push_back(line); });
@@ -30,7 +26,6 @@ protected:
     void TearDown() override {
         eng::setLogSink({});
         eng::SettingsStore::setInstance(nullptr);
-        std::filesystem::remove_all(dir);
     }
 
     /// Closes the store and opens the same file again, as a restart of the game does.
@@ -40,6 +35,7 @@ protected:
     }
     eng::SettingsStore& store() { return eng::SettingsStore::instance(); }
 
+    test::TempFolder temp{"qorvane-saved"};
     std::filesystem::path dir;
     std::string path;
     std::vector<std::string> log;

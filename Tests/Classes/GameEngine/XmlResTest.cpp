@@ -1,4 +1,5 @@
 #include "GameEngine/XmlRes.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -85,8 +86,8 @@ struct RecordingRes : XmlRes {
 };
 
 TEST(XmlResTest, LoadHandsTheDataElementOrNull) {
-    const auto dir = std::filesystem::temp_directory_path() / ("qorvane-xml-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempFolder folder("qorvane-xml");
+    const std::filesystem::path& dir = folder.path();
     const struct {
         const char* content;
         const char* expected;
@@ -111,7 +112,6 @@ TEST(XmlResTest, LoadHandsTheDataElementOrNull) {
     SampleRes sample; // accepts a table and a null root alike
     sample.init((dir / "t0.xml").c_str());
     sample.readData(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "GameEngine/LocalizationManager.h"
 #include "GameEngine/Settings.h"
 #include "Platform/Engine/Render/GLTestContext.h"
+#include "TempFolder.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -60,11 +61,7 @@ protected:
         ASSERT_TRUE(view.ready()) << "no GL context: " << view.error();
         view.makeCurrent();
         ASSERT_TRUE(Settings::loadDefaults(std::string(QORVANE_SOURCE_DIR) + "/Resources/config.json"));
-        dir =
-            std::filesystem::temp_directory_path() / ("qorvane-ui-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = temp.path();
         eng::SettingsStore::setInstance(eng::SettingsStore::open((dir / "settings.sqlite").string()));
         eng::Clock::install(clock);
         AudioManager::destroyInstance();
@@ -104,7 +101,6 @@ protected:
         LocalizationManager::destroyInstance();
         eng::Clock::install(nullptr);
         eng::SettingsStore::setInstance(nullptr);
-        std::filesystem::remove_all(dir);
     }
 
     /// One frame `dt` seconds after the last, without drawing.
@@ -145,6 +141,7 @@ protected:
     }
 
     TestApplication app;
+    test::TempFolder temp{"qorvane-ui"};
     std::filesystem::path dir;
     std::shared_ptr<eng::VirtualClock> clock = std::make_shared<eng::VirtualClock>();
     std::shared_ptr<eng::Scene> scene;

@@ -18,12 +18,15 @@ constexpr const char* BRIDGE = "com/hollowfen/gameengine/CommonFunction";
 JavaVM* startJvm() {
     static JavaVM* vm = [] {
         static std::string classPath = std::string("-Djava.class.path=") + HOST_BRIDGE_CLASSES;
-        JavaVMOption options[2];
+        JavaVMOption options[3];
         options[0].optionString = const_cast<char*>(classPath.c_str());
         options[1].optionString = const_cast<char*>("-Xcheck:jni");
+        // Without it the JVM keeps a statistics file under /tmp, whatever TMPDIR says, and this
+        // process never ends the JVM that would remove it.
+        options[2].optionString = const_cast<char*>("-XX:-UsePerfData");
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
+        args.nOptions = 3;
         args.options = options;
         JavaVM* created = nullptr;
         JNIEnv* env = nullptr;

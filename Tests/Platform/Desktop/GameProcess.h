@@ -1,6 +1,8 @@
 // The real game executable as a child process, for tests of how it starts and stops.
 #pragma once
 
+#include "TempFolder.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,20 +20,6 @@
 extern char** environ;
 
 namespace test {
-
-/// A folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qorvane-shell-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 /// Polls `done` until it holds or `limit` passes. The limit is generous: it only stops a hung test.
 template <typename F> bool pollUntil(F done, std::chrono::seconds limit = std::chrono::seconds(30)) {

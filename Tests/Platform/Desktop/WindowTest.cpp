@@ -1,6 +1,7 @@
 #include "Desktop/Window.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Render/Texture.h"
+#include "TempFolder.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -195,8 +196,9 @@ TEST_F(WindowTest, EventsComeThroughTheQueueAndWakeAWaitingLoop) {
 TEST(WindowOpenTest, IconIsOptionalButLoadedWhenThere) {
     std::vector<std::string> logged;
     eng::setLogSink([&](const std::string& line) { logged.push_back(line); });
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string icon = (dir / "qorvane-test-icon.png").string();
+    const test::TempFolder folder("qorvane-window");
+    const std::filesystem::path& dir = folder.path();
+    const std::string icon = (dir / "icon.png").string();
     ASSERT_TRUE(eng::Image::filled(32, 32, {255, 190, 64, 255}).savePng(icon));
     WindowConfig config;
     config.frame = {64, 64};
@@ -208,7 +210,7 @@ TEST(WindowOpenTest, IconIsOptionalButLoadedWhenThere) {
     window.reset();
     std::filesystem::remove(icon);
 
-    config.iconPath = (dir / "qorvane-no-such-icon.png").string();
+    config.iconPath = (dir / "no-such-icon.png").string();
     window = Window::open(config, &error);
     eng::setLogSink({});
     ASSERT_TRUE(window) << error;

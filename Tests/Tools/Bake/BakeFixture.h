@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Bake/Common.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,11 @@
 class BakeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = bake::fs::temp_directory_path() /
-               ("qorvane-bake-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        bake::fs::remove_all(root);
+        root = temp.path();
         out = root / "out";
         root /= "Resources";
         bake::fs::create_directories(root);
     }
-    void TearDown() override { bake::fs::remove_all(root.parent_path()); }
 
     bake::fs::path write(const std::string& relative, const std::string& text) {
         auto path = root / relative;
@@ -45,6 +42,7 @@ protected:
         return "";
     }
 
+    test::TempFolder temp{"qorvane-bake"};
     bake::fs::path root;
     bake::fs::path out;
 };

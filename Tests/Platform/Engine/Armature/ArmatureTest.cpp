@@ -6,6 +6,7 @@
 #include "Engine/Render/Texture.h"
 #include "Platform/Engine/Render/GLTestContext.h"
 #include "Platform/Engine/Scene/EngineFixture.h"
+#include "TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -154,7 +155,7 @@ protected:
         context->makeCurrent();
         renderer = std::make_unique<Renderer>();
         Missing::clear();
-        folder = std::filesystem::temp_directory_path() / ("armature-pixels-" + std::to_string(getpid()));
+        folder = temp.path();
         std::filesystem::create_directories(folder / "rig");
         // A 20 × 10 red part at 2 pixels a point, and one movement that rests at the origin.
         ASSERT_TRUE(Image::filled(40, 20, Color4B{255, 0, 0, 255}).savePng((folder / "rig/rig0.png").string()));
@@ -172,7 +173,6 @@ protected:
         SpriteFrameCache::instance().clear();
         TextureCache::instance().clear();
         FileUtils::instance().clearSearchPaths();
-        std::filesystem::remove_all(folder);
         renderer.reset();
         context.reset();
     }
@@ -187,6 +187,7 @@ protected:
 
     std::unique_ptr<test::GLTestContext> context;
     std::unique_ptr<Renderer> renderer;
+    test::TempFolder temp{"qorvane-armature-pixels"};
     std::filesystem::path folder;
 };
 

@@ -2,6 +2,7 @@
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/MainQueue.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <unistd.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using eng::AudioEngine;
@@ -25,8 +26,8 @@ struct Sounds {
     std::string wav, mp3, junk, music, longJunk;
     static const Sounds& get() {
         static const Sounds made = [] {
-            const fs::path dir = fs::temp_directory_path() / ("audio-" + std::to_string(::getpid()));
-            fs::create_directories(dir);
+            static const test::TempFolder folder("qorvane-audio");
+            const fs::path& dir = folder.path();
             Sounds s;
             s.wav = (dir / "beep.wav").string();
             s.mp3 = (dir / "tone.mp3").string();
@@ -70,7 +71,7 @@ protected:
     // mixer's own path runs for real. Returns that file.
     fs::path openDiskDevice() {
         AudioEngine::end();
-        fs::path out = fs::temp_directory_path() / ("audio-out-" + std::to_string(::getpid()) + ".raw");
+        fs::path out = work.path() / "mixed.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -96,6 +97,7 @@ protected:
         return id;
     }
 
+    test::TempFolder work{"qorvane-audio-out"};
     std::shared_ptr<eng::VirtualClock> clock = std::make_shared<eng::VirtualClock>();
     std::vector<std::pair<int, std::string>> finished;
     std::vector<std::string> log;
@@ -231,9 +233,31 @@ TEST_F(AudioEngineTest, OnARealDeviceTheMixerPlaysAndReportsTheEnd) {
 
     std::ifstream mixed(out, std::ios::binary);
     const std::string samples(std::istreambuf_iterator<char>(mixed), {});
-    fs::remove(out);
     EXPECT_GT(samples.size(), 44100u);
     EXPECT_NE(samples.find_first_not_of('\0'), std::string::npos) << "the device heard only silence";
+}
+
+// The disk device mixes as fast as it can, so between two calls of one frame it may get through
+// far more than a whole effect: a pause given in that frame still holds the play, and it ends
+// only after it is resumed.
+TEST_F(AudioEngineTest, OnARealDeviceAPauseInTheFrameOfThePlayHoldsHoweverFarTheDeviceMixed) {
+    const fs::path out = openDiskDevice();
+    const int paused = playRecorded(Sounds::get().wav);
+    // Still in the frame of the play, the device gets through twice the effect's 0.25 s.
+    const std::uintmax_t enough = fs::file_size(out) + 2 * 44100; // 44100 bytes are 0.25 s of 16-bit stereo
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (fs::file_size(out) < enough && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    ASSERT_GE(fs::file_size(out), enough) << "the device mixed nothing";
+    AudioEngine::pause(paused);
+    const int effect = playRecorded(Sounds::get().wav);
+    framesUntilFinished(1);
+    EXPECT_EQ(finished, (std::vector<std::pair<int, std::string>>{{effect, Sounds::get().wav}}));
+    EXPECT_EQ(AudioEngine::getState(paused), State::Paused);
+    AudioEngine::resume(paused);
+    framesUntilFinished(2);
+    EXPECT_EQ(finished.size(), 2u);
+    AudioEngine::end();
 }
 
 TEST_F(AudioEngineTest, StreamedMusicEndsSilentlyAfterItsDuration) {

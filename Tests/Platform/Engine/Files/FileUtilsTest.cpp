@@ -1,6 +1,7 @@
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Missing.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,7 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        top = fs::temp_directory_path() / ("files-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(top);
+        top = temp.path();
         root = top / "assets";
         put("artworks/UI/a.png", "art a");
         put("extra/UI/a.png", "extra a");
@@ -27,10 +26,7 @@ protected:
         files.setAssetsRoot(root.string());
         eng::setLogSink([this](const std::string& line) { log.push_back(line); });
     }
-    void TearDown() override {
-        eng::setLogSink({});
-        fs::remove_all(top);
-    }
+    void TearDown() override { eng::setLogSink({}); }
     void put(const std::string& name, const std::string& bytes) {
         fs::create_directories((root / name).parent_path());
         std::ofstream(root / name, std::ios::binary) << bytes;
@@ -40,6 +36,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    test::TempFolder temp{"qorvane-files"};
     fs::path top, root;
     eng::FileUtils files;
     std::vector<std::string> log;

@@ -6,6 +6,8 @@
 #endif
 #include <httplib.h>
 
+#include "TempFolder.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -35,8 +37,8 @@ struct TestCertificate {
 private:
     static TestCertificate make(const std::string& prefix, const std::string& name, const std::string& altNames) {
         TestCertificate c;
-        c.dir = (std::filesystem::temp_directory_path() / ("loopback-tls-" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(c.dir);
+        static const test::TempFolder folder("qorvane-loopback-tls");
+        c.dir = folder.path().string();
         c.cert = c.dir + "/" + prefix + "cert.pem";
         c.key = c.dir + "/" + prefix + "key.pem";
         const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"

@@ -10,6 +10,7 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Widgets/Button.h"
 #include "Platform/Engine/Render/GLTestContext.h"
+#include "TempFolder.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -208,8 +209,8 @@ TEST_F(Drawing, AFadeThroughBlackCoversTheScreenHalfway) {
 
 TEST_F(Drawing, AScreenshotIsTheNextFrameAsPng) {
     scene->addChild(LayerColor::create(kBlue));
-    const std::string path = ::testing::TempDir() + "director_shot.png";
-    std::remove(path.c_str());
+    const test::TempFolder folder("qorvane-draw");
+    const std::string path = folder.file("shot.png");
     bool done = false, ok = false;
     Director::instance().saveScreenshot(path, [&](bool result) {
         done = true;
@@ -251,7 +252,8 @@ TEST_F(Drawing, ASpriteFromAFileShowsItsPixelsAndATextureRectShowsAPart) {
             p[0] = 0;
             p[1] = 255;
         }
-    const std::string path = ::testing::TempDir() + "sprite_halves.png";
+    const test::TempFolder folder("qorvane-draw");
+    const std::string path = folder.file("halves.png");
     ASSERT_TRUE(image.savePng(path));
     auto whole = Sprite::create(path);
     EXPECT_EQ(whole->contentSize(), (Size{16, 8}));

@@ -5,6 +5,7 @@
 #include "Engine/Render/Texture.h"
 #include "Platform/Engine/Render/GLTestContext.h"
 #include "Platform/Engine/Scene/EngineFixture.h"
+#include "TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -178,8 +179,8 @@ TEST(ParticlePixels, DrawsTintedAdditiveQuadsAtTheParticles) {
     test::GLTestContext context(64, 48);
     ASSERT_GL_READY(context);
     context.makeCurrent();
-    const auto folder = std::filesystem::temp_directory_path() / ("particle-pixels-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const test::TempFolder made("qorvane-particle-pixels");
+    const std::filesystem::path& folder = made.path();
     ASSERT_TRUE(Image::filled(4, 4, Color4B{255, 255, 255, 255}).savePng((folder / "dot.png").string()));
     FileUtils::instance().addSearchPath(folder.string());
     {
@@ -212,5 +213,4 @@ TEST(ParticlePixels, DrawsTintedAdditiveQuadsAtTheParticles) {
     }
     TextureCache::instance().clear();
     FileUtils::instance().clearSearchPaths();
-    std::filesystem::remove_all(folder);
 }

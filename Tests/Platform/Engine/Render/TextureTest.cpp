@@ -5,6 +5,7 @@
 #include "Engine/Render/SpriteFrame.h"
 #include "Platform/Engine/Render/BlackPng.h"
 #include "Platform/Engine/Render/GLTestContext.h"
+#include "TempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,18 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
+class TempFolder : public test::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qorvane-texture-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    TempFolder() : test::TempFolder("qorvane-texture") {}
     void write(const std::string& name, const std::string& text) const { std::ofstream(file(name)) << text; }
-
-private:
-    fs::path path_;
 };
 
 TEST(ImageTest, PngRoundTripKeepsStraightPixels) {

@@ -1,5 +1,6 @@
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/Base/Log.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -21,17 +22,13 @@ namespace {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("settings-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = temp.path();
         path = (dir / "settings.sqlite").string();
         eng::setLogSink([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override {
         eng::setLogSink({});
-        fs::permissions(dir, fs::perms::owner_all);
-        fs::remove_all(dir);
+        fs::permissions(dir, fs::perms::owner_all); // a test takes the right to write away
     }
 
     // What the file itself holds, read by a connection of its own, or "-" when the key is absent.
@@ -51,6 +48,7 @@ protected:
         return result;
     }
 
+    test::TempFolder temp{"qorvane-settings"};
     fs::path dir;
     std::string path;
     std::vector<std::string> log;

@@ -6,6 +6,7 @@
 #include "Engine/Render/Renderer.h"
 #include "Engine/Render/Texture.h"
 #include "Platform/Engine/Render/GLTestContext.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -364,7 +365,7 @@ class CharMapLabelTest : public LabelTest {
 protected:
     void SetUp() override {
         LabelTest::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("charmap-" + std::to_string(::getpid()));
+        folder = temp.path();
         std::filesystem::create_directories(folder / "UI/numbers");
         Image strip = Image::filled(4 * 8, 5 * 2, {0, 0, 0, 0}); // 8 columns, 2 rows: ',' to ';'
         for (int cell = 0; cell < 16; ++cell)
@@ -379,8 +380,8 @@ protected:
     void TearDown() override {
         LabelTest::TearDown();
         TextureCache::instance().clear();
-        std::filesystem::remove_all(folder);
     }
+    test::TempFolder temp{"qorvane-charmap"};
     std::filesystem::path folder;
 };
 
