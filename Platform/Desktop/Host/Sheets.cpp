@@ -2,6 +2,7 @@
 
 #include "Desktop/Host/SheetArt.h"
 #include "Engine/App/Application.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Input/EventListener.h"
 #include "Engine/Nodes/Layers.h"
 #include "Engine/Nodes/Sprite.h"
@@ -9,6 +10,7 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Text/Label.h"
 #include "Engine/Text/LineBreak.h"
+#include "Engine/View/GLView.h"
 #include "Engine/Widgets/Button.h"
 
 #include <algorithm>
@@ -18,6 +20,19 @@
 namespace desktop::host {
 
 namespace {
+
+/// The share picture is a file in the data folder, held to the bounds of any picture from
+/// outside; as the game's capture of its own frame it may also be as large as the frame.
+eng::ImageLimits screenshotLimits() {
+    eng::ImageLimits limits = eng::OUTSIDE_IMAGE_LIMITS;
+    if (const eng::GLView* view = eng::Director::instance().view()) {
+        const auto width = static_cast<int>(std::ceil(view->frameSize().width));
+        const auto height = static_cast<int>(std::ceil(view->frameSize().height));
+        limits.maxSide = std::max({limits.maxSide, width, height});
+        limits.maxPixels = std::max(limits.maxPixels, int64_t{width} * height);
+    }
+    return limits;
+}
 
 // Layout of a sheet, in design points.
 constexpr float PANEL_WIDTH = 560;
@@ -239,7 +254,9 @@ void Sheets::build(Open& open) {
         picture = eng::Sprite::createWithSpriteFrame(paintedFrame(
             "host.ad." + std::to_string(variant), [variant] { return paintSampleAd(AD_WIDTH, AD_HEIGHT, variant); }));
     } else if (sheet.picture == Sheet::Picture::Screenshot) {
-        const eng::Image shot = eng::Image::loadPng(sheet.screenshotPath);
+        std::string error;
+        const eng::Image shot = eng::Image::loadPng(sheet.screenshotPath, &error, screenshotLimits());
+        if (shot.width == 0) eng::logf("Sheets: the share picture is not shown: %s", error.c_str());
         if (auto texture = eng::Texture::create(shot)) {
             auto sprite = eng::Sprite::createWithSpriteFrame(eng::SpriteFrame::wholeTexture(texture));
             const float longer = float(std::max(shot.width, shot.height));

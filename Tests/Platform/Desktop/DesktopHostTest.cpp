@@ -2,9 +2,12 @@
 #include "Desktop/Host/SampleBanners.h"
 #include "Desktop/Sandbox/SandboxAds.h"
 #include "Desktop/Sandbox/SandboxStore.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Nodes/Sprite.h"
 #include "GameEngine/CommonFunction.h"
 #include "Platform/Desktop/HostFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,19 +147,47 @@ TEST_F(DesktopHosts, TheInstallerPutsEveryServiceInPlaceAndRoutesTheApplications
     EXPECT_EQ(sheets().front()->title, "Title");
 }
 
+/// Whether a sprite below `node` draws a texture `width` pixels wide.
+bool drawsPictureOfWidth(const eng::Node& node, int width) {
+    if (const auto* sprite = dynamic_cast<const eng::Sprite*>(&node))
+        if (sprite->spriteFrame() && sprite->spriteFrame()->texture &&
+            sprite->spriteFrame()->texture->pixelWidth() == width)
+            return true;
+    for (const auto& child : node.children())
+        if (drawsPictureOfWidth(*child, width)) return true;
+    return false;
+}
+
 TEST_F(DesktopHosts, ShareShowsTheScreenshotAndReportsThroughTheCommonCallback) {
-    std::vector<std::pair<std::string, std::string>> heard;
-    bridge.setCommonCallback([&](const std::string& k, const std::string& v) { heard.emplace_back(k, v); });
-    const std::string shot = (data.path() / "screenshot.png").string();
-    ASSERT_TRUE(eng::Image::filled(64, 100, {40, 30, 90, 255}).savePng(shot));
-    bridge.setGameShareInfo("Qorvane", "Look!", "https://qorvane.invalid/app", shot.c_str());
-    bridge.showGameShareTwitter();
-    ASSERT_EQ(sheets().frontKind(), "share");
-    EXPECT_EQ(sheets().front()->detail, shot);
-    EXPECT_TRUE(sheets().press(SHEET_CANCEL));
-    EXPECT_TRUE(heard.empty()); // in a later frame, never from inside the call
-    frame(0);
-    EXPECT_EQ(heard, (std::vector<std::pair<std::string, std::string>>{{"GameShare", "0"}}));
+    // The screenshot is a file in the data folder: one wider than any screen the game draws is
+    // refused from its header, and the sheet opens and answers without it.
+    const struct {
+        int width, height;
+        bool shown;
+    } cases[] = {{64, 100, true}, {6000, 2, false}, {30000, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        std::vector<std::string> logged;
+        eng::setLogSink([&](const std::string& line) { logged.push_back(line); });
+        std::vector<std::pair<std::string, std::string>> heard;
+        bridge.setCommonCallback([&](const std::string& k, const std::string& v) { heard.emplace_back(k, v); });
+        const std::string shot = (data.path() / "screenshot.png").string();
+        ASSERT_TRUE(eng::Image::filled(c.width, c.height, {40, 30, 90, 255}).savePng(shot));
+        bridge.setGameShareInfo("Qorvane", "Look!", "https://qorvane.invalid/app", shot.c_str());
+        bridge.showGameShareTwitter();
+        eng::setLogSink({});
+        ASSERT_EQ(sheets().frontKind(), "share");
+        EXPECT_EQ(sheets().front()->detail, shot);
+        EXPECT_EQ(drawsPictureOfWidth(sheets().overlay(), c.width), c.shown);
+        EXPECT_EQ(
+            std::count_if(logged.begin(), logged.end(),
+                          [](const std::string& line) { return line.find("share picture") != std::string::npos; }),
+            c.shown ? 0 : 1);
+        EXPECT_TRUE(sheets().press(SHEET_CANCEL));
+        EXPECT_TRUE(heard.empty()); // in a later frame, never from inside the call
+        frame(0);
+        EXPECT_EQ(heard, (std::vector<std::pair<std::string, std::string>>{{"GameShare", "0"}}));
+    }
 }
 
 TEST_F(DesktopHosts, TheLinkDialogOpensItsLinkOnConfirmOnly) {
