@@ -4,6 +4,7 @@
 #include "GameEngine/DataManager.h"
 #include "GameEngine/StoredTime.h"
 #include "Idle/SaturatingMath.h"
+#include "Idle/SavedClock.h"
 #include "Idle/SavedFlags.h"
 
 #include <cmath>
