@@ -167,6 +167,12 @@ TEST_F(TrillionTest, DamagedSavedValuesNeverPay) {
         EXPECT_EQ(t.getTapLevel(), 1) << c.name;
         EXPECT_EQ(t.getItemProduceRate(0), 10) << c.name << ": the upgrade is not bought";
     }
+    // A clock is saved as a whole number and nothing more: a number with words after it is damage.
+    const int64_t hourAgo = eng::Clock::current().epochSeconds() - 3600;
+    dm.saveData("TRILLION_KEY_LOCAL_TIME", std::to_string(hourAgo) + " o'clock", true);
+    Trillion worded;
+    worded.init();
+    EXPECT_EQ(worded.loadLocalTime(), 0);
     // Values that read back as saved still count.
     dm.saveData("TRILLION_KEY_TAP_UPGRADE[2]", true, true);
     dm.saveData("TRILLION_KEY_ITEM_UPGRADE[0][0]", true, true);
@@ -180,13 +186,17 @@ TEST_F(TrillionTest, DamagedSavedValuesNeverPay) {
 
 TEST_F(TrillionTest, OfflineTimeAcrossThe32BitWrap) {
     useTable(SLEEP_RULES);
-    clock = std::make_shared<eng::VirtualClock>(int64_t(INT32_MAX) - 1800);
-    eng::Clock::install(clock);
-    Trillion t;
-    t.init();
-    t.saveLocalTime();
-    advanceHours(1); // the 32-bit time turns negative on the way
-    EXPECT_EQ(t.loadLocalTime(), 3600);
+    const int64_t wrap = int64_t(1) << 32;
+    // Saved clocks that read as negative in 32 bits: from January 2038 on, every one of them.
+    for (const int64_t start : {int64_t(INT32_MAX) - 1800, (int64_t(1) << 31) + 600, wrap - 1, wrap + 5}) {
+        clock = std::make_shared<eng::VirtualClock>(start);
+        eng::Clock::install(clock);
+        Trillion t;
+        t.init();
+        t.saveLocalTime();
+        advanceHours(1);
+        EXPECT_EQ(t.loadLocalTime(), 3600) << "saved at " << start;
+    }
 }
 
 TEST_F(TrillionTest, FractionsOfAPointCarryOver) {
