@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -130,6 +131,7 @@ TEST_F(TrillionTest, OfflineSecondsFollowTheSleepRules) {
         {"<MaxSleepHour>12</MaxSleepHour><SleepFirstHour>2</SleepFirstHour><SleepRatio>0</SleepRatio>", 5, 5 * 3600},
     };
     for (const auto& c : cases) {
+        store().remove("TRILLION_KEY_LOCAL_TIME"); // the clock of the case before, set back, stays
         useTable(c.rules);
         Trillion t;
         t.init();
@@ -196,6 +198,38 @@ TEST_F(TrillionTest, OfflineTimeAcrossThe32BitWrap) {
         t.saveLocalTime();
         advanceHours(1);
         EXPECT_EQ(t.loadLocalTime(), 3600) << "saved at " << start;
+    }
+}
+
+TEST_F(TrillionTest, EachRealHourPaysOnceWhateverTheClockDoes) {
+    useTable(SLEEP_RULES);
+    // Each start catches up as the game does: read the time away, then save, which stamps the clock.
+    const auto start = [] {
+        Trillion t;
+        t.init();
+        const int paid = t.loadLocalTime();
+        t.save();
+        return paid;
+    };
+    const struct {
+        const char* name;
+        std::vector<double> hoursBetweenStarts;
+        std::vector<int> paid;
+    } cases[] = {
+        {"forward, back, forward", {1, -1, 1, -1, 1}, {0, 3600, 0, 0, 0, 0}},
+        {"back, then on past the latest clock", {1, -3, 2, 2}, {0, 3600, 0, 0, 3600}},
+        {"back a day while away, then a day on", {-24, 25}, {0, 0, 3600}},
+    };
+    for (const auto& c : cases) {
+        store().remove("TRILLION_KEY_LOCAL_TIME");
+        clock = std::make_shared<eng::VirtualClock>();
+        eng::Clock::install(clock);
+        std::vector<int> paid{start()};
+        for (const double hours : c.hoursBetweenStarts) {
+            advanceHours(hours);
+            paid.push_back(start());
+        }
+        EXPECT_EQ(paid, c.paid) << c.name;
     }
 }
 
