@@ -4,6 +4,7 @@
 #include "GameEngine/DataManager.h"
 #include "GameEngine/StoredTime.h"
 #include "Idle/SaturatingMath.h"
+#include "Idle/SavedClock.h"
 #include "Idle/SavedFlags.h"
 
 #include <cmath>
@@ -85,7 +86,12 @@ void Trillion::save() {
 void Trillion::saveLocalTime() {
     const DataManager::Batch batch;
     DataManager& dm = *DataManager::getInstance();
-    dm.saveData(KEY_LOCAL_TIME, static_cast<int>(now()), true);
+    // The saved clock is the latest one the counter has seen and never moves back: a clock set
+    // back and then forward again would otherwise pay the same hours twice.
+    int32_t latest = now();
+    const int32_t saved = idle::loadClock(KEY_LOCAL_TIME);
+    if (saved != 0 && StoredTime::elapsed(latest, saved) < 0) latest = saved;
+    dm.saveData(KEY_LOCAL_TIME, static_cast<int>(latest), true);
     dm.saveData(KEY_FEVER_TIME, feverTime, true);
     saveNumber(KEY_TOTAL_TIME, totalTime);
 }

@@ -10,6 +10,8 @@
 //   foreground: catch up
 // where catching up is: seconds = loadLocalTime(); produce them with processAddScore() in slices
 // of at most 3600 s; then save(), which stamps the clock anew, so each absence is credited once.
+// The stamp is the latest clock seen: each real hour is credited once, however the system clock
+// jumps back and forth.
 //
 // Scores and prices stop at the largest 64-bit value. An item index outside 0 to 9, an upgrade
 // outside 0 to 2 or a tap level outside 2 to 6 is refused: queries give 0, false or "", actions
@@ -43,11 +45,14 @@ public:
     void load();
     /// Saves the tap counters, the score and the clock, all in one batch.
     void save();
-    /// Saves the current system time as the clock, with the fever time and the total time.
+    /// Saves the clock, with the fever time and the total time: the current system time, unless
+    /// the saved clock is later (the system clock went back), which then stays.
     void saveLocalTime();
     /// Reads the clock, the fever time and the total time and returns the offline seconds to
     /// credit: 0 when the clock was never saved or lies ahead; otherwise the time away, capped at
-    /// MaxSleepHour, the first SleepFirstHour in full and the rest divided by SleepRatio.
+    /// MaxSleepHour, the first SleepFirstHour in full and the rest divided by SleepRatio. Since the
+    /// saved clock never moves back, a system clock set back earns nothing until it passes the
+    /// latest time the counter has seen.
     int loadLocalTime();
 
     /// One frame of `dt` seconds: production, the running time, and a save every 5 s (the first

@@ -87,6 +87,11 @@ bool validAlien(PieceColor color, int level) {
     return color >= 0 && color < COLOR_COUNT && level >= 1 && level <= MAX_ALIEN_LEVEL;
 }
 
+/// The saved time of the last free-coin claim; 0 when there is none.
+long lastFreeCoinClaim(GameStorage& store) {
+    return std::strtol(store.loadText(KEY_LAST_FREE_COIN_TIME, "").c_str(), nullptr, 10);
+}
+
 } // namespace
 
 void GameManager::saveData() {
@@ -209,12 +214,18 @@ void GameManager::update(float dt) {
 
 void GameManager::resetFreeCoinTimer() {
     freeCoinTimer = static_cast<float>(FREE_COIN_INTERVAL);
-    store.saveText(KEY_LAST_FREE_COIN_TIME, std::to_string(currentTime()));
+    long claimed = currentTime();
+    // A claim comes a full interval after the one before, in play if not on the clock: after a
+    // clock that went back it is stamped no earlier than that, so that when the clock is put
+    // right the next interval does not count the same time again.
+    const long last = lastFreeCoinClaim(store);
+    if (last != 0 && StoredTime::elapsed(claimed, last + FREE_COIN_INTERVAL) < 0) claimed = last + FREE_COIN_INTERVAL;
+    store.saveText(KEY_LAST_FREE_COIN_TIME, std::to_string(claimed));
 }
 
 void GameManager::refreshFreeCoinTimer() {
     const long now = currentTime();
-    const long last = std::strtol(store.loadText(KEY_LAST_FREE_COIN_TIME, "").c_str(), nullptr, 10);
+    const long last = lastFreeCoinClaim(store);
     if (last == 0) return;
     // A claim made before the 32-bit clock wraps still counts from when it was made.
     const int32_t elapsed = StoredTime::elapsed(now, last);

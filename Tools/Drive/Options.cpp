@@ -1,5 +1,8 @@
 #include "Drive/Options.h"
 
+#include "Engine/Base/Clock.h"
+
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -7,13 +10,17 @@
 namespace drive {
 namespace {
 
-// Whole seconds, optionally negative, with nothing else around them.
+// Whole seconds, optionally negative, with nothing else around them, that the virtual clock can
+// start from and still run on.
 bool parseEpoch(const std::string& text, int64_t& out) {
-    if (text.empty() || text.size() > 19) return false;
+    if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;
     const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size() || text[0] == '+' || text[0] == ' ') return false;
+    if (errno != 0 || end != text.c_str() + text.size() ||
+        (text[0] != '-' && !std::isdigit(static_cast<unsigned char>(text[0]))))
+        return false;
+    if (value > eng::VirtualClock::MAX_EPOCH_START || value < -eng::VirtualClock::MAX_EPOCH_START) return false;
     out = value;
     return true;
 }
@@ -85,7 +92,8 @@ DriveOptions parseDriveOptions(int argc, const char* const* argv, const desktop:
         }
         if (arg == "--clock") {
             if (!parseEpoch(value, options.clockEpoch))
-                return fail("bad clock '" + value + "': use whole seconds since the epoch");
+                return fail("bad clock '" + value + "': use whole seconds since the epoch, at most " +
+                            std::to_string(eng::VirtualClock::MAX_EPOCH_START) + " either way");
         } else {
             const auto sep = value.find('=');
             if (sep == std::string::npos || sep == 0) return fail("bad saved value '" + value + "': use KEY=TEXT");

@@ -3,7 +3,7 @@
 //   --data DIR           the data folder (default as the game's)
 //   --language CODE      en, ja, zh, cn or fr (default en, so a script plays alike everywhere)
 //   --frame WxH          the screen size in pixels (default 640x1024)
-//   --clock SECONDS      the virtual clock's start, whole seconds since the epoch
+//   --clock SECONDS      the virtual clock's start, whole seconds since the epoch, at most 2^62 either way
 //   --set KEY=TEXT       saved encrypted under KEY before the game starts; may be repeated
 //   --help               prints the usage and exits
 //

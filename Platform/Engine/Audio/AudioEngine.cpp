@@ -134,12 +134,34 @@ void haltMusic() {
     haltingHere = false;
 }
 
-bool openMixer() {
+// The ids SDL gives open devices: the slots of its table of them.
+constexpr SDL_AudioDeviceID LAST_DEVICE_ID = 16;
+
+std::array<bool, LAST_DEVICE_ID + 1> openDevices() {
+    std::array<bool, LAST_DEVICE_ID + 1> open{};
+    for (SDL_AudioDeviceID id = 1; id <= LAST_DEVICE_ID; ++id)
+        open[id] = SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED;
+    return open;
+}
+
+// Opens the mixer and returns its device, which the mixer does not tell: the one device that
+// opening it started. 0 when the mixer could not open, or when no single device started.
+bool openMixer(SDL_AudioDeviceID& device) {
+    device = 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    const auto before = openDevices();
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    const auto after = openDevices();
+    int started = 0;
+    for (SDL_AudioDeviceID id = 1; id <= LAST_DEVICE_ID; ++id)
+        if (after[id] && !before[id]) {
+            device = id;
+            ++started;
+        }
+    if (started != 1) device = 0;
     // The mixer marks a paused channel with the tick count of the pause, and a count of 0 reads
     // as "not paused": in SDL's first millisecond a pause would not hold.
     while (SDL_GetTicks() == 0)
@@ -153,12 +175,12 @@ bool start() {
     Engine& e = engine();
     if (e.started) return true;
     e.started = true;
-    e.mixerOpen = openMixer();
+    e.mixerOpen = openMixer(e.device);
     if (!e.mixerOpen) {
         logf("AudioEngine: no sound device (%s); running silently", SDL_GetError());
         // The dummy device still decodes files, so silent plays last as long as their sound would.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        e.mixerOpen = openMixer();
+        e.mixerOpen = openMixer(e.device);
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (e.mixerOpen) {
@@ -171,10 +193,9 @@ bool start() {
         e.audible = driver && std::strcmp(driver, "dummy") != 0;
         if (e.audible) {
             e.channelOwner.assign(static_cast<size_t>(Mix_AllocateChannels(32)), -1);
-            // This version of the mixer does not tell its device: it is the one this process has
-            // open, and running.
-            for (SDL_AudioDeviceID id = 1; id <= 16 && !e.device; ++id)
-                if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) e.device = id;
+            if (!e.device)
+                logLine("AudioEngine: cannot tell the mixer's sound device; a play paused in the frame it "
+                        "starts may be heard for a moment");
             Mix_ChannelFinished(onChannelFinished);
             Mix_HookMusicFinished(onMusicFinished);
         }
@@ -564,6 +585,11 @@ void AudioEngine::end() {
 bool AudioEngine::audible() {
     start();
     return engine().audible;
+}
+
+unsigned AudioEngine::device() {
+    start();
+    return engine().audible ? engine().device : 0;
 }
 
 } // namespace eng

@@ -67,6 +67,9 @@ public:
 
     /// True when sound really reaches a device (false when running silently).
     static bool audible();
+    /// The sound device the mixer plays on, whose lock holds a new play until the next frame; 0
+    /// when running silently or when it cannot be told.
+    static unsigned device();
 };
 
 } // namespace eng

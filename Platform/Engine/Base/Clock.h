@@ -24,6 +24,10 @@ public:
 /// A clock that moves only when told to. Starts at the given epoch time.
 class VirtualClock final : public Clock {
 public:
+    /// The furthest start from the epoch, either way (about 146 billion years), that leaves the
+    /// clock as much again to run before its epoch time would overflow.
+    static constexpr int64_t MAX_EPOCH_START = int64_t(1) << 62;
+
     explicit VirtualClock(int64_t epochStart = 1767225600) : epochStart_(epochStart) {}
     double monotonicSeconds() const override { return elapsed_; }
     int64_t epochSeconds() const override { return epochStart_ + static_cast<int64_t>(elapsed_); }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -130,6 +131,7 @@ TEST_F(TrillionTest, OfflineSecondsFollowTheSleepRules) {
         {"<MaxSleepHour>12</MaxSleepHour><SleepFirstHour>2</SleepFirstHour><SleepRatio>0</SleepRatio>", 5, 5 * 3600},
     };
     for (const auto& c : cases) {
+        store().remove("TRILLION_KEY_LOCAL_TIME"); // the clock of the case before, set back, stays
         useTable(c.rules);
         Trillion t;
         t.init();
@@ -167,6 +169,12 @@ TEST_F(TrillionTest, DamagedSavedValuesNeverPay) {
         EXPECT_EQ(t.getTapLevel(), 1) << c.name;
         EXPECT_EQ(t.getItemProduceRate(0), 10) << c.name << ": the upgrade is not bought";
     }
+    // A clock is saved as a whole number and nothing more: a number with words after it is damage.
+    const int64_t hourAgo = eng::Clock::current().epochSeconds() - 3600;
+    dm.saveData("TRILLION_KEY_LOCAL_TIME", std::to_string(hourAgo) + " o'clock", true);
+    Trillion worded;
+    worded.init();
+    EXPECT_EQ(worded.loadLocalTime(), 0);
     // Values that read back as saved still count.
     dm.saveData("TRILLION_KEY_TAP_UPGRADE[2]", true, true);
     dm.saveData("TRILLION_KEY_ITEM_UPGRADE[0][0]", true, true);
@@ -180,13 +188,49 @@ TEST_F(TrillionTest, DamagedSavedValuesNeverPay) {
 
 TEST_F(TrillionTest, OfflineTimeAcrossThe32BitWrap) {
     useTable(SLEEP_RULES);
-    clock = std::make_shared<eng::VirtualClock>(int64_t(INT32_MAX) - 1800);
-    eng::Clock::install(clock);
-    Trillion t;
-    t.init();
-    t.saveLocalTime();
-    advanceHours(1); // the 32-bit time turns negative on the way
-    EXPECT_EQ(t.loadLocalTime(), 3600);
+    const int64_t wrap = int64_t(1) << 32;
+    // Saved clocks that read as negative in 32 bits: from January 2038 on, every one of them.
+    for (const int64_t start : {int64_t(INT32_MAX) - 1800, (int64_t(1) << 31) + 600, wrap - 1, wrap + 5}) {
+        clock = std::make_shared<eng::VirtualClock>(start);
+        eng::Clock::install(clock);
+        Trillion t;
+        t.init();
+        t.saveLocalTime();
+        advanceHours(1);
+        EXPECT_EQ(t.loadLocalTime(), 3600) << "saved at " << start;
+    }
+}
+
+TEST_F(TrillionTest, EachRealHourPaysOnceWhateverTheClockDoes) {
+    useTable(SLEEP_RULES);
+    // Each start catches up as the game does: read the time away, then save, which stamps the clock.
+    const auto start = [] {
+        Trillion t;
+        t.init();
+        const int paid = t.loadLocalTime();
+        t.save();
+        return paid;
+    };
+    const struct {
+        const char* name;
+        std::vector<double> hoursBetweenStarts;
+        std::vector<int> paid;
+    } cases[] = {
+        {"forward, back, forward", {1, -1, 1, -1, 1}, {0, 3600, 0, 0, 0, 0}},
+        {"back, then on past the latest clock", {1, -3, 2, 2}, {0, 3600, 0, 0, 3600}},
+        {"back a day while away, then a day on", {-24, 25}, {0, 0, 3600}},
+    };
+    for (const auto& c : cases) {
+        store().remove("TRILLION_KEY_LOCAL_TIME");
+        clock = std::make_shared<eng::VirtualClock>();
+        eng::Clock::install(clock);
+        std::vector<int> paid{start()};
+        for (const double hours : c.hoursBetweenStarts) {
+            advanceHours(hours);
+            paid.push_back(start());
+        }
+        EXPECT_EQ(paid, c.paid) << c.name;
+    }
 }
 
 TEST_F(TrillionTest, FractionsOfAPointCarryOver) {

@@ -449,6 +449,32 @@ TEST(GameManagerFreeCoins, TimerCountsAcrossTheWrapOfThe32BitClock) {
     EXPECT_FLOAT_EQ(later.game->getFreeCoinTimer(), 1200.0f);
 }
 
+// A clock set back an hour and put right again must not count that hour twice: the claim made
+// while it was back waited a full interval of play, and the next one waits a full interval more.
+TEST(GameManagerFreeCoins, AClockSetBackAndPutRightGrantsNoExtraCoin) {
+    MemoryStorage store;
+    long now = 1800000000;
+    {
+        Session first(store, &now);
+        first.game->resetFreeCoinTimer();
+    }
+    now -= 3600;
+    {
+        Session back(store, &now);
+        EXPECT_FLOAT_EQ(back.game->getFreeCoinTimer(), 1800.0f);
+        back.game->update(1800.0f);
+        now += 1800;
+        ASSERT_FLOAT_EQ(back.game->getFreeCoinTimer(), 0.0f);
+        back.game->resetFreeCoinTimer();
+    }
+    now += 3600; // put right: half an hour after the first claim, no time after the second
+    Session right(store, &now);
+    EXPECT_FLOAT_EQ(right.game->getFreeCoinTimer(), 1800.0f);
+    now += 1800;
+    right.game->refreshFreeCoinTimer();
+    EXPECT_FLOAT_EQ(right.game->getFreeCoinTimer(), 0.0f);
+}
+
 TEST(GameManagerFreeCoins, TimerFollowsTheClaimTime) {
     MemoryStorage store;
     long now = 1800000000;

@@ -1,6 +1,7 @@
 // The scripted-play language and command line, read into plain values.
 #include "Drive/Command.h"
 #include "Drive/Options.h"
+#include "Engine/Base/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,14 @@ TEST(DriveOptionsTest, TheGamesOptionsAndTheToolsOwn) {
     EXPECT_EQ(defaults.game.dataDir, "/home/player/.local/share/qorvane");
 
     EXPECT_EQ(parse({"--frame", "1x1", "--help"}).game.action, desktop::Options::Action::Help);
+
+    // The furthest starts the virtual clock holds, either way.
+    for (const int64_t edge : {eng::VirtualClock::MAX_EPOCH_START, -eng::VirtualClock::MAX_EPOCH_START}) {
+        const std::string text = std::to_string(edge);
+        const auto options = parse({"--clock", text.c_str()});
+        ASSERT_EQ(options.game.action, desktop::Options::Action::Run) << options.game.error;
+        EXPECT_EQ(options.clockEpoch, edge);
+    }
 }
 
 TEST(DriveOptionsTest, BadOptionsSayWhy) {
@@ -140,6 +149,10 @@ TEST(DriveOptionsTest, BadOptionsSayWhy) {
         {{"--clock", "soon"}, "bad clock 'soon'"},
         {{"--clock", "12.5"}, "bad clock '12.5'"},
         {{"--clock", "99999999999999999999"}, "bad clock '99999999999999999999'"},
+        // Numbers the virtual clock cannot run on from without overflowing.
+        {{"--clock", "9223372036854775807"}, "bad clock '9223372036854775807'"},
+        {{"--clock", "-9223372036854775808"}, "bad clock '-9223372036854775808'"},
+        {{"--clock", "4611686018427387905"}, "bad clock '4611686018427387905'"},
         {{"--set"}, "option '--set' needs a value"},
         {{"--set", "KEY_A"}, "bad saved value 'KEY_A': use KEY=TEXT"},
         {{"--set", "=text"}, "bad saved value '=text'"},

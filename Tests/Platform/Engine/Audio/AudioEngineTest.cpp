@@ -4,8 +4,10 @@
 #include "Engine/Base/MainQueue.h"
 #include "TempFolder.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -258,6 +260,37 @@ TEST_F(AudioEngineTest, OnARealDeviceAPauseInTheFrameOfThePlayHoldsHoweverFarThe
     framesUntilFinished(2);
     EXPECT_EQ(finished.size(), 2u);
     AudioEngine::end();
+}
+
+// Another device of the process, open and playing before the engine starts, is not the mixer's:
+// the engine holds new plays with the lock of the device it opened.
+TEST_F(AudioEngineTest, OnARealDeviceTheEngineKnowsItsOwnDeviceAmongOthers) {
+    AudioEngine::end();
+    const fs::path other = work.path() / "other.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", other.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    SDL_AudioSpec want{};
+    want.freq = 22050;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    const SDL_AudioDeviceID unrelated = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    ASSERT_NE(unrelated, 0u) << SDL_GetError();
+    SDL_PauseAudioDevice(unrelated, 0);
+
+    openDiskDevice();
+    const unsigned mixer = AudioEngine::device();
+    EXPECT_NE(mixer, 0u);
+    EXPECT_NE(mixer, unrelated);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(mixer), SDL_AUDIO_PLAYING);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.find("sound device") != std::string::npos; }),
+              0);
+    AudioEngine::end();
+    SDL_CloseAudioDevice(unrelated);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST_F(AudioEngineTest, StreamedMusicEndsSilentlyAfterItsDuration) {
