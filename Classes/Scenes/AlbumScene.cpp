@@ -23,6 +23,8 @@ constexpr float SLIDE_BLOCK = 1.5f;
 constexpr float LEAVE_DELAY = 1.0f;
 constexpr float ARROW_OFFSET = 110;
 constexpr uint8_t DIMMED_ARROW = 100;
+/// Points that a colour's name keeps clear of either end of its plate, inside the rim.
+constexpr float NAME_PLATE_MARGIN = 14;
 const std::array<eng::Color3B, AlbumScene::PAGE_COUNT> COLOUR_NAME_COLOURS = {
     {{70, 255, 122}, {255, 61, 61}, {255, 196, 70}, {70, 161, 255}}};
 
@@ -74,7 +76,7 @@ bool AlbumScene::init() {
     bottomBar = eng::Node::create();
     bottomBar->setPosition(Game::SCREEN_CENTER.x, -40);
     addChild(bottomBar, BAR_Z);
-    auto plate = eng::Sprite::createWithSpriteFrameName("frame_page_name.png");
+    plate = eng::Sprite::createWithSpriteFrameName("frame_page_name.png");
     bottomBar->addChild(plate);
     prevBtn = UIHelper::frameButton("btn_page_switch.png", "btn_page_switch_press.png", "btn_page_switch.png");
     prevBtn->setPosition(plate->position() - eng::Vec2(ARROW_OFFSET, 0));
@@ -88,8 +90,10 @@ bool AlbumScene::init() {
 
     const bool japanese = Game::isJapanese();
     for (int c = 0; c < PAGE_COUNT; ++c) {
-        auto name = eng::Label::createWithTTF(LocalizationManager::getInstance()->getString("ALIEN_NAME", {c}, ""),
-                                              japanese ? "fonts/logotypejp_mp_b.ttf" : "fonts/ARLRDBD.TTF", 31);
+        auto name = eng::Label::createWithTTF("", japanese ? "fonts/logotypejp_mp_b.ttf" : "fonts/ARLRDBD.TTF", 31);
+        // A long name is drawn smaller rather than run onto the plate's rim.
+        UIHelper::setFittedString(*name, LocalizationManager::getInstance()->getString("ALIEN_NAME", {c}, ""),
+                                  plate->contentSize().width - 2 * NAME_PLATE_MARGIN);
         name->setColor(COLOUR_NAME_COLOURS[c]);
         name->setPosition(plate->position());
         bottomBar->addChild(name, BAR_Z);

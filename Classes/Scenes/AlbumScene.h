@@ -5,6 +5,7 @@
 #include "Rules/GameConstant.h"
 
 #include "Engine/Nodes/Layers.h"
+#include "Engine/Nodes/Sprite.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Text/Label.h"
 #include "Engine/Widgets/Button.h"
@@ -59,6 +60,7 @@ public:
     eng::Button* getBlocker() const { return blocker.get(); }
     eng::Node* getTopBar() const { return topBar.get(); }
     eng::Node* getBottomBar() const { return bottomBar.get(); }
+    eng::Sprite* getNamePlate() const { return plate.get(); }
 
 private:
     void playButtonSound();
@@ -71,6 +73,7 @@ private:
     std::shared_ptr<eng::Button> nextBtn;
     std::shared_ptr<eng::Node> topBar;
     std::shared_ptr<eng::Node> bottomBar;
+    std::shared_ptr<eng::Sprite> plate;
     std::array<std::shared_ptr<eng::Label>, PAGE_COUNT> colourNames;
     std::array<std::shared_ptr<UIAlbumAlienInformNode>, PAGE_COUNT> pages;
     std::shared_ptr<eng::PageView> pageView;

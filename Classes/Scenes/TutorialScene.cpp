@@ -61,6 +61,19 @@ constexpr std::array<StepPage, TutorialScene::LAST_STEP + 1> STEP_PAGES = {{
     {GameConstant::POPUP_TUTORIAL06, 0.5f},
 }};
 
+/// Lets the item button react only at the two item steps and the skip-step button only at the
+/// skip step; at every other step each looks as out of use as the bar's dead buttons.
+void showUsableButtons(UIMenuInGameNode& bar, int step) {
+    const bool item = step == 7 || step == 8;
+    const bool skip = step == 9;
+    bar.setEnableItemBtn(item);
+    bar.setEnableSkipStepBtn(skip);
+    for (const auto& [button, live] : {std::pair{bar.getItemBtn(), item}, std::pair{bar.getSkipStepBtn(), skip}}) {
+        button->setEnabled(live); // the skip button's disabled image, as on the other step buttons
+        UIHelper::setOutOfUseLook(*button, !live);
+    }
+}
+
 } // namespace
 
 std::shared_ptr<eng::Scene> TutorialScene::scene(bool fromOpening) {
@@ -102,6 +115,7 @@ bool TutorialScene::init() {
     menuBar = UIMenuInGameNode::create({}, {}, call(&TutorialScene::itemMenuBtnCallback), {}, {}, {},
                                        call(&TutorialScene::skipStepBtnCallback), {});
     menuBar->setPosition(Game::SCREEN_CENTER + TOP_BAR_DEFAULT_OFFSET);
+    showUsableButtons(*menuBar, step);
     addChild(menuBar, BAR_Z);
     // The item bar closes only after an item has been used, never by its own button.
     itemBar = UIMenuItemNode::create({});
@@ -185,8 +199,7 @@ void TutorialScene::playMoveMenuAnimation(eng::Widget* bar, bool show, float del
 void TutorialScene::goToNextTutorialStep() {
     ++step;
     tutorial->setupTutorial(step);
-    menuBar->setEnableItemBtn(step == 7 || step == 8);
-    menuBar->setEnableSkipStepBtn(step == 9);
+    showUsableButtons(*menuBar, step);
 
     const StepPage page = step >= 0 && step <= LAST_STEP ? STEP_PAGES[step] : StepPage{};
     if (page.kind < 0) {

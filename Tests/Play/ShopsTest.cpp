@@ -43,12 +43,20 @@ protected:
         ok(where == "title" ? "wait 4.5" : "wait 0.6");
         EXPECT_FALSE(shopIsOpen());
     }
-    /// Presses an offer and answers the store's sheet, which must name the product. With
+    /// Presses an offer, coin pack 0 to 3 or Remove-Ads (-1), and answers the store's sheet,
+    /// which must name it and show its price as the shop does, never by its identifier. With
     /// `away`, the player leaves the game and comes back while the sheet is open.
-    void buy(const std::string& offer, const std::string& product, bool complete, bool away = false) {
+    void buy(const std::string& offer, int pack, bool complete, bool away = false) {
         pressWhenShown(offer);
         ASSERT_TRUE(waitForSheet("store")) << offer << ": " << sheet();
-        EXPECT_TRUE(showsLabel(product)) << text(ok("state")["labels"]);
+        LocalizationManager& texts = *LocalizationManager::getInstance();
+        const bool coins = pack >= 0;
+        const std::string id = coins ? IAP_COIN_NAME_ARRAY[pack] : "Remove-Ads";
+        const std::string name =
+            coins ? texts.getString("IAP_COIN_PACK_NAME_ARRAY", {pack}, "") : texts.getString("IAP_SP_NAME", "");
+        const std::string price =
+            coins ? texts.getString("IAP_COIN_PRICE_ARRAY", {pack}, "") : texts.getString("IAP_SP_PRICE", "");
+        EXPECT_TRUE(showsLabel(name) && showsLabel(price) && !showsLabel(id)) << text(ok("state")["labels"]);
         if (away) {
             ok("wait 1");
             ok("background");
@@ -98,18 +106,18 @@ TEST_P(Shops, CancelGrantsNothingAndRemoveAdsIsBoughtThenRestoredOnce) {
     // Cancelled in the store's sheet, neither a coin pack nor Remove-Ads grants anything.
     openShop(c.buyIn);
     const float packY = firstPackY();
-    buy("btn_iap03.png", IAP_COIN_NAME_ARRAY[2], false);
+    buy("btn_iap03.png", 2, false);
     expectNothingGranted(7, "7");
     // The remove-ads offer restores first, and that restore ends while its purchase waits on the
     // sheet: a return to the game then still shows no ad over the purchase. (The first return
     // after the start is the sign-in's, which shows none anyway.)
     ok("background");
     ok("foreground");
-    buy("btn_iap_special.png", "Remove-Ads", false, true);
+    buy("btn_iap_special.png", -1, false, true);
     expectNothingGranted(7, "7");
 
     // Bought: 150 coins and no more ads; a restore afterwards grants nothing more.
-    buy("btn_iap_special.png", "Remove-Ads", true);
+    buy("btn_iap_special.png", -1, true);
     EXPECT_EQ(number("coins"), 157);
     EXPECT_EQ(saved("KEY_COIN"), "157");
     expectAdsRemoved(packY);
@@ -118,7 +126,7 @@ TEST_P(Shops, CancelGrantsNothingAndRemoveAdsIsBoughtThenRestoredOnce) {
 
     // A purchase cancelled just before the player leaves for the other scene: that scene's
     // shop takes the purchase overlay over, and its restore still grants nothing more.
-    buy("btn_iap01.png", IAP_COIN_NAME_ARRAY[0], false);
+    buy("btn_iap01.png", 0, false);
     closeShop(c.buyIn);
     EXPECT_TRUE(showsLabel("157")) << "the balance behind the shop: " << text(ok("state")["labels"]);
     if (std::string(c.buyIn) == "game") {
@@ -148,7 +156,7 @@ TEST_P(Shops, CancelGrantsNothingAndRemoveAdsIsBoughtThenRestoredOnce) {
     EXPECT_EQ(number("coins"), 0);
     EXPECT_EQ(firstPackY(), packY) << "the offer is missing";
     const std::string savedCoins = saved("KEY_COIN"); // none yet on the title, 0 in a game
-    buy("btn_iap01.png", IAP_COIN_NAME_ARRAY[0], false);
+    buy("btn_iap01.png", 0, false);
     expectNothingGranted(0, savedCoins);
     restore();
     EXPECT_EQ(number("coins"), 150);

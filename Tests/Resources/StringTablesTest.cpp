@@ -150,6 +150,8 @@ TEST_F(StringTables, HoldEveryTextTheGameLooksUp) {
         {"NOTIFICATION_DAILY_2100", "[s,s,s,]"},
         {"IAP_SP_PRICE", "s"},
         {"IAP_COIN_PRICE_ARRAY", "[s,s,s,s,]"},
+        {"IAP_SP_NAME", "s"},
+        {"IAP_COIN_PACK_NAME_ARRAY", "[s,s,s,s,]"},
         {"IAP_RESTORE_SUCCESS", "s"},
         {"IAP_FREE_COIN_GET_TXT", "s"},
         {"ADS_VIDEO_LOADING", "s"},

@@ -3,8 +3,10 @@
 #include "Desktop/Host/Sheets.h"
 #include "Engine/Base/Log.h"
 #include "GameEngine/LocalizationManager.h"
+#include "Rules/GameConstant.h"
 
 #include <functional>
+#include <iterator>
 
 namespace desktop::sandbox {
 
@@ -25,6 +27,16 @@ plugins::Product SandboxStore::product(const std::string& id) {
     return p;
 }
 
+host::SheetRow SandboxStore::offer(const std::string& id) {
+    LocalizationManager& texts = *LocalizationManager::getInstance();
+    if (id == LASTING_PRODUCT) return {texts.getString("IAP_SP_NAME", id), texts.getString("IAP_SP_PRICE", ""), true};
+    for (int i = 0; i < int(std::size(IAP_COIN_NAME_ARRAY)); ++i)
+        if (id == IAP_COIN_NAME_ARRAY[i])
+            return {texts.getString("IAP_COIN_PACK_NAME_ARRAY", {i}, id),
+                    texts.getString("IAP_COIN_PRICE_ARRAY", {i}, ""), true};
+    return {id, "", true}; // a product the game does not sell: nothing better to call it
+}
+
 void SandboxStore::init() {
     load();
     tell([](plugins::StoreListener& l) { l.onStoreInitialized(true); });
@@ -41,7 +53,7 @@ void SandboxStore::purchase(const std::string& productId) {
     sheet.kind = host::SheetKind::Store;
     sheet.title = LocalizedString("HOST_STORE_TITLE", "Store");
     sheet.mark = LocalizedString("HOST_SANDBOX", "Sandbox");
-    sheet.body = productId;
+    sheet.rows = {offer(productId)};
     sheet.buttons = {{host::SHEET_CANCEL, LocalizedString("HOST_CANCEL", "Cancel"),
                       guarded(lifetime_,
                               [this, productId] {

@@ -28,6 +28,18 @@ bool noLineEnd(char32_t ch) {
     return NO_LINE_END.find(ch) != std::u32string_view::npos;
 }
 
+// Marks that close a phrase of Chinese or Japanese: a line that ends on one reads as a whole.
+constexpr std::u32string_view PHRASE_END = U"\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF1A\uFF1B\u2026\u2025"
+                                           U"\u300D\u300F\u3011\u3009\u300B\u3015\u3017\u3019\u301F\uFF09\u201D\u2019";
+
+bool endsPhrase(char32_t ch) {
+    return PHRASE_END.find(ch) != std::u32string_view::npos;
+}
+
+/// The fewest characters, besides closing marks, that a last line broken off Chinese or Japanese
+/// text carries: fewer read as a leftover of the line above.
+constexpr size_t MIN_LAST_LINE = 3;
+
 } // namespace
 
 bool isCjk(char32_t ch) {
@@ -50,29 +62,91 @@ std::vector<LineSpan> breakLines(const std::u32string& paragraph, const std::vec
             --end;
         return end;
     };
+    auto widthOf = [&](size_t begin, size_t end) {
+        float w = 0;
+        for (size_t i = begin; i < trimmedEnd(begin, end); ++i)
+            w += advances[i];
+        return w;
+    };
+    // Breaks between characters of Chinese or Japanese, where no space shows the reader a pause.
+    auto cjkBreak = [&](size_t at) {
+        return at > 0 && at < n && !isSpace(paragraph[at - 1]) && (isCjk(paragraph[at - 1]) || isCjk(paragraph[at]));
+    };
+    auto phraseBreak = [&](size_t at) { return cjkBreak(at) && endsPhrase(paragraph[at - 1]); };
+    // Where the phrase that starts at `from` ends: after its closing mark, or at the paragraph's end.
+    auto phraseEnd = [&](size_t from) {
+        size_t at = from + 1;
+        while (at < n && !phraseBreak(at))
+            ++at;
+        return at;
+    };
+    auto lettersIn = [&](size_t begin, size_t end) {
+        size_t count = 0;
+        for (size_t i = begin; i < end; ++i)
+            count += !isSpace(paragraph[i]) && !endsPhrase(paragraph[i]) && !noLineStart(paragraph[i]);
+        return count;
+    };
     if (maxWidth <= 0 || n == 0) {
         lines.push_back({0, n});
         return lines;
     }
     // Widths are summed in float; a hair of tolerance keeps a text that exactly fits on one line.
     const float limit = maxWidth * 1.0001f + 1e-4f;
+    std::vector<size_t> breaks; // where each line was broken off the next, before its spaces
     size_t start = 0;
     while (start < n) {
         float width = 0;
         size_t lastBreak = start;
+        size_t lastPhrase = start;
+        float phraseWidth = 0;
         size_t end = n;
         for (size_t i = start; i < n; ++i) {
-            if (i > start && canBreakBetween(paragraph[i - 1], paragraph[i])) lastBreak = i;
+            if (i > start && canBreakBetween(paragraph[i - 1], paragraph[i])) {
+                lastBreak = i;
+                if (phraseBreak(i)) {
+                    lastPhrase = i;
+                    phraseWidth = width;
+                }
+            }
             width += advances[i];
             if (i > start && !isSpace(paragraph[i]) && width > limit) {
                 end = lastBreak > start ? lastBreak : i;
+                // Chinese and Japanese may break between any two characters, so the line ends
+                // after its last phrase instead when that leaves it at least half full, or when
+                // the phrase that follows then fits whole on the next line.
+                if (cjkBreak(end) && !phraseBreak(end) && lastPhrase > start &&
+                    (phraseWidth >= maxWidth / 2 || (lettersIn(start, lastPhrase) >= MIN_LAST_LINE &&
+                                                     widthOf(lastPhrase, phraseEnd(lastPhrase)) <= limit)))
+                    end = lastPhrase;
                 break;
             }
         }
         lines.push_back({start, trimmedEnd(start, end)});
+        breaks.push_back(end);
         start = end;
         while (start < n && isSpace(paragraph[start]))
             ++start;
+    }
+
+    // A last line of a character or two broken off Chinese or Japanese takes more from the line
+    // above: from its last phrase's end, when the line above keeps enough, else just enough.
+    if (lines.size() >= 2 && cjkBreak(breaks[breaks.size() - 2]) &&
+        lettersIn(lines.back().begin, lines.back().end) < MIN_LAST_LINE) {
+        LineSpan& above = lines[lines.size() - 2];
+        size_t chosen = 0;
+        for (size_t at = breaks[breaks.size() - 2] - 1; at > above.begin; --at) {
+            if (widthOf(at, n) > limit || lettersIn(above.begin, at) < MIN_LAST_LINE) break;
+            if (!canBreakBetween(paragraph[at - 1], paragraph[at])) continue;
+            if (phraseBreak(at)) {
+                chosen = at;
+                break;
+            }
+            if (!chosen && lettersIn(at, n) >= MIN_LAST_LINE) chosen = at;
+        }
+        if (chosen) {
+            above.end = trimmedEnd(above.begin, chosen);
+            lines.back().begin = chosen;
+        }
     }
     return lines;
 }

@@ -4,6 +4,12 @@
 // Japanese or Korean, except before a mark that may not start a line (closing brackets and
 // punctuation, small kana, the long-vowel mark) and after one that may not end a line (opening
 // brackets). A word wider than the box is split where it overflows.
+//
+// Chinese and Japanese text, which shows no spaces between its words, is broken where a phrase
+// ends (after a comma, a full stop or a closing bracket) rather than wherever the width runs out,
+// when that leaves the line at least half full or the next phrase then fits whole on the next
+// line. Its last line never carries only one or two characters: it takes more from the line
+// above, its whole last phrase when that fits.
 #pragma once
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 // at every pixel density; only the drawing depends on pixels per point. Lines break at '\n',
 // and inside a box of fixed width also at spaces (Latin) and between any two characters of
 // Chinese, Japanese or Korean text, never putting a closing mark (。、」 ...) at the start of a
-// line nor an opening one at its end.
+// line nor an opening one at its end, and preferring the ends of phrases (LineBreak.h).
 //
 // A character that the font lacks is taken from the fallback font; one that both lack is drawn
 // as the font's missing-glyph box and reported once. Faces and rendered glyphs are cached for

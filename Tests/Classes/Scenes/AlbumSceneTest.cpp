@@ -1,7 +1,7 @@
 // The album scene by touch, in a real offscreen GL context on the virtual clock: pages turned by
 // arrow and by swipe, the dimmed arrows at the ends, the blocker after every scroll, the mark of a
-// new discovery and its saved clearing, the way home, and a picture of every page in three
-// languages.
+// new discovery and its saved clearing, the way home, and a picture of every page in every
+// language.
 #include "Scenes/AlbumScene.h"
 
 #include "Classes/UI/UIGameFixture.h"
@@ -219,7 +219,7 @@ TEST_F(Album, HomeWaitsForTheOpeningSlideThenLeavesForTheTitleShareHandsOverAPic
     album = nullptr;
 }
 
-TEST_F(Album, EveryPageFitsInEnglishJapaneseAndChinese) {
+TEST_F(Album, EveryPageFitsInEveryLanguage) {
     eng::Missing::clear();
     // Every level of every colour discovered, the top ones still new.
     for (int c = 0; c < 4; ++c)
@@ -227,8 +227,10 @@ TEST_F(Album, EveryPageFitsInEnglishJapaneseAndChinese) {
             manager->saveAlienPieceDataIfNecessary(Piece::createAlienPiece(static_cast<PieceColor>(c), level));
     const std::string out = std::string(QORVANE_BINARY_DIR) + "/screenshots";
     std::filesystem::create_directories(out);
-    const std::pair<int, const char*> languages[] = {
-        {eng::Language::English, "en"}, {eng::Language::Japanese, "ja"}, {eng::Language::ChineseTraditional, "zh"}};
+    const std::pair<int, const char*> languages[] = {{eng::Language::English, "en"},
+                                                     {eng::Language::Japanese, "ja"},
+                                                     {eng::Language::ChineseTraditional, "zh"},
+                                                     {eng::Language::ChineseSimplified, "cn"}};
     game->setupUIClassObject(); // the scrolling background, as the splash leaves it
     for (const auto& [language, code] : languages) {
         useLanguage(language == eng::Language::Japanese);
@@ -244,9 +246,12 @@ TEST_F(Album, EveryPageFitsInEnglishJapaneseAndChinese) {
             frame(1.0 / 60);
             const std::string file = out + "/album-" + code + "-" + std::to_string(colour) + ".png";
             shoot("album-" + std::string(code) + "-" + std::to_string(colour));
-            // The colour's name sits inside its plate, between the arrows.
+            // The colour's name sits inside its plate, clear of the rim at both ends, between the arrows.
             const eng::Rect name = worldBox(*album->getColourName(colour));
+            const eng::Rect plate = worldBox(*album->getNamePlate());
             EXPECT_GT(name.size.width, 0) << file;
+            EXPECT_GE(name.minX(), plate.minX() + 10) << file << ": " << album->getColourName(colour)->getString();
+            EXPECT_LE(name.maxX(), plate.maxX() - 10) << file << ": " << album->getColourName(colour)->getString();
             EXPECT_LT(worldBox(*album->getPrevBtn()).maxX(), name.minX()) << file;
             EXPECT_GT(worldBox(*album->getNextBtn()).minX(), name.maxX()) << file;
             // Every visible line of the page and the bars is on the screen, above the banner's strip.

@@ -1113,14 +1113,14 @@ TEST_F(GameSceneTest, TheBonusHintsLinesKeepApartInEveryLanguage) {
         const eng::Label& hint = *layer->getBonusHintLabel();
         ASSERT_FALSE(hint.getString().empty()) << code;
         const auto& lines = hint.layout().lines;
-        // Ideographs fill their square: lines of them need a pitch near the font's size, and the
-        // hint's pitch is held at 18 points.
+        // Ideographs and kana fill nearly all of their square: lines of them closer than the
+        // font's size touch, and the hint's pitch is held at 18 points.
         bool ideographs = false;
         for (const auto& line : lines)
             for (char32_t ch : line.text)
                 ideographs = ideographs || ch >= 0x3000;
         for (size_t i = 1; i < lines.size() && ideographs; ++i)
-            EXPECT_GE(lines[i].baseline - lines[i - 1].baseline, 0.9f * hint.fontSize())
+            EXPECT_GE(lines[i].baseline - lines[i - 1].baseline, hint.fontSize())
                 << code << ": \"" << hint.getString() << "\" draws its lines over each other";
         EXPECT_LE(hint.layout().textSize.width, 110) << code << ": " << hint.getString();
         shoot(std::string("game_marking_hint_") + code);

@@ -564,8 +564,19 @@ TEST_F(Tutorial, CancelledAndSecondTouchesLeaveTheStepAsItWas) {
 
 TEST_F(Tutorial, TheButtonsThatDoNothingHereLookOutOfUse) {
     start();
-    run(DROP_IN);
     const auto greyed = [](const eng::Button* button) { return button->displayedColor().g < 160; };
+    // The item button works at the two item steps and skip at the skip step alone: before and
+    // between those they look as dead as they are, from the drop-in on.
+    const auto expectItemAndSkipLookAsTheyWork = [&] {
+        const int step = layer->getStep();
+        const bool item = step == 7 || step == 8;
+        EXPECT_EQ(greyed(menuBar().getItemBtn()), !item) << "item button at step " << step;
+        EXPECT_EQ(menuBar().getItemBtn()->isEnabled(), item) << "item button at step " << step;
+        EXPECT_EQ(greyed(menuBar().getSkipStepBtn()), step != 9) << "skip button at step " << step;
+        EXPECT_EQ(menuBar().getSkipStepBtn()->isEnabled(), step == 9) << "skip button at step " << step;
+    };
+    expectItemAndSkipLookAsTheyWork();
+    run(DROP_IN);
     for (const eng::Button* dead :
          {menuBar().getHomeBtn(), menuBar().getShareBtn(), menuBar().getShopBtn(), menuBar().getAddStepBtn(),
           menuBar().getUndoBtn(), itemBar().getCloseBtn(), layer->getConfirmDialog()->getCancelBtn()}) {
@@ -573,10 +584,18 @@ TEST_F(Tutorial, TheButtonsThatDoNothingHereLookOutOfUse) {
         EXPECT_TRUE(dead->isVisible()) << dead->normalImageName();
         EXPECT_TRUE(greyed(dead)) << dead->normalImageName() << " looks as live as a working button";
     }
-    for (const eng::Button* live : {menuBar().getItemBtn(), menuBar().getSkipStepBtn(),
-                                    layer->getConfirmDialog()->getConfirmBtn(), layer->getPageDialog()->getCloseBtn()})
+    for (const eng::Button* live : {layer->getConfirmDialog()->getConfirmBtn(), layer->getPageDialog()->getCloseBtn()})
         EXPECT_FALSE(greyed(live)) << live->normalImageName();
     shoot("tutorial-out-of-use");
+    while (layer->getStep() < TutorialScene::LAST_STEP && !HasFatalFailure()) {
+        expectItemAndSkipLookAsTheyWork();
+        if (layer->getStep() == 7 || layer->getStep() == 9) {
+            run(0.5);
+            shoot("tutorial-out-of-use-" + std::to_string(layer->getStep()));
+        }
+        playStep();
+    }
+    expectItemAndSkipLookAsTheyWork();
 }
 
 TEST_F(Tutorial, AnItemMarksOnlyTheCellsWhereTheTutorialTakesIt) {

@@ -19,16 +19,24 @@ using namespace GameConstant;
 namespace {
 
 struct Language {
-    bool japanese;
+    int code;
     const char* name;
+    bool japanese() const { return code == eng::Language::Japanese; }
+    bool chinese() const {
+        return code == eng::Language::ChineseTraditional || code == eng::Language::ChineseSimplified;
+    }
 };
-const Language LANGUAGES[] = {{false, "en"}, {true, "ja"}};
+const Language LANGUAGES[] = {{eng::Language::English, "en"},
+                              {eng::Language::Japanese, "ja"},
+                              {eng::Language::ChineseTraditional, "zh"},
+                              {eng::Language::ChineseSimplified, "cn"}};
 
 class Look : public uitest::GameUITest, public ::testing::WithParamInterface<Language> {
 protected:
     void SetUp() override {
         GameUITest::SetUp();
-        useLanguage(GetParam().japanese);
+        useLanguage(GetParam().japanese());
+        app.setLanguageCode(GetParam().code);
         eng::Missing::clear();
         scene->addChild(UIBackgroundNode::create(), -10);
     }
@@ -113,16 +121,24 @@ TEST_P(Look, EveryAlbumDescriptionFitsItsBoxWithNoCharacterLeftAloneOnItsLastLin
             EXPECT_LE(text.layout().textSize.height, text.dimensions().height) << which;
             // Japanese breaks anywhere, so its descriptions say where their lines end and none is
             // wrapped again in mid-phrase.
-            if (GetParam().japanese) {
+            if (GetParam().japanese()) {
                 const auto breaks = std::count(text.getString().begin(), text.getString().end(), '\n');
                 EXPECT_EQ(lines.size(), static_cast<size_t>(breaks) + 1) << which;
             }
+            // Chinese is wrapped by the box, and every line but the last ends where a phrase does.
+            if (GetParam().chinese())
+                for (size_t i = 0; i + 1 < lines.size(); ++i) {
+                    const std::u32string& line = lines[i].text;
+                    EXPECT_TRUE(!line.empty() && std::u32string_view(U"，。、！？：；」”").find(line.back()) !=
+                                                     std::u32string_view::npos)
+                        << which << "\n  breaks in mid-phrase after: " << eng::encodeUtf8(line);
+                }
             // The last line carries more than a lone character and its full stop.
             std::u32string last = lines.back().text;
             while (!last.empty() && (last.back() == U'。' || last.back() == U'.' || last.back() == U'！' ||
                                      last.back() == U'!' || last.back() == U' '))
                 last.pop_back();
-            EXPECT_GE(last.size(), GetParam().japanese ? 3u : 2u) << which;
+            EXPECT_GE(last.size(), GetParam().japanese() || GetParam().chinese() ? 3u : 2u) << which;
         }
     }
 }

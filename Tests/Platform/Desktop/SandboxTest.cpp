@@ -97,7 +97,6 @@ TEST_F(Sandbox, TheStoreBuysCancelsRestoresAndRefusesToSellRemoveAdsTwice) {
     auto buy = [&](SandboxStore& s, const std::string& id, const char* button) {
         s.purchase(id);
         EXPECT_EQ(sheets().frontKind(), "store");
-        EXPECT_EQ(sheets().front()->body, id); // a product's name is its identifier
         EXPECT_EQ(buttonNames(), (std::vector<std::string>{SHEET_CANCEL, SHEET_OK}));
         EXPECT_TRUE(sheets().press(button));
         frame(0);
@@ -128,6 +127,49 @@ TEST_F(Sandbox, TheStoreBuysCancelsRestoresAndRefusesToSellRemoveAdsTwice) {
     store->restore();
     frame(0);
     EXPECT_EQ(log.lines, std::vector<std::string>{"restore complete"});
+}
+
+// Like a real store's, the sheet names the pack and its price in the player's language, as the
+// game's shop does; the identifier is only for the purchase, whose result still carries it.
+TEST_F(Sandbox, TheStoreSheetShowsThePacksNameAndPriceInThePlayersLanguage) {
+    const struct {
+        int language;
+        const char* product;
+        const char* name;
+        const char* price;
+    } cases[] = {
+        {eng::Language::English, "Qorvane-IAP-Coin-500", "500 Coins", "$6.99"},
+        {eng::Language::English, "Qorvane-IAP-Coin-50", "50 Coins", "$0.99"},
+        {eng::Language::English, "Remove-Ads", "Remove Ads", "$1.99"},
+        {eng::Language::Japanese, "Qorvane-IAP-Coin-500", "コイン500枚", "1100円"},
+        {eng::Language::Japanese, "Remove-Ads", "広告削除", "300円"},
+        {eng::Language::ChineseTraditional, "Qorvane-IAP-Coin-200", "200枚金幣", "NT$90"},
+        {eng::Language::ChineseSimplified, "Qorvane-IAP-Coin-350", "350枚金币", "¥30"},
+        {eng::Language::ChineseSimplified, "Remove-Ads", "移除广告", "¥12"},
+    };
+    StoreLog log;
+    SandboxStore store;
+    store.setListener(&log);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + " " + c.product);
+        setLanguage(c.language);
+        store.purchase(c.product);
+        ASSERT_EQ(sheets().frontKind(), "store");
+        const Sheet& sheet = *sheets().front();
+        ASSERT_EQ(sheet.rows.size(), 1u);
+        EXPECT_EQ(sheet.rows[0].left, c.name);
+        EXPECT_EQ(sheet.rows[0].right, c.price);
+        EXPECT_EQ(sheet.body.find(c.product), std::string::npos);
+        log.lines.clear();
+        EXPECT_TRUE(sheets().press(SHEET_CANCEL));
+        frame(0);
+        EXPECT_EQ(log.lines, std::vector<std::string>{std::string("cancel ") + c.product});
+    }
+    // A product that the game does not sell can only be named by its identifier.
+    store.purchase("Qorvane-Unknown");
+    ASSERT_EQ(sheets().front()->rows.size(), 1u);
+    EXPECT_EQ(sheets().front()->rows[0].left, "Qorvane-Unknown");
+    EXPECT_EQ(sheets().front()->rows[0].right, "");
 }
 
 TEST_F(Sandbox, GameServicesSignInWithoutASheetAndRankTheLatestScore) {

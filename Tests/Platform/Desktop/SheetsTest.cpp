@@ -233,9 +233,9 @@ TEST_F(HostSheets, OnlyTheLastPanelStaysPainted) {
     EXPECT_FALSE(tallPanel.expired()) << "the last panel is kept";
 }
 
-// Every sheet in English and Japanese, drawn over a scene and written as PNG. The buttons are
+// Every sheet in every language, drawn over a scene and written as PNG. The buttons are
 // drawn where the query says they are: gold to go ahead, violet to step back.
-TEST_F(HostSheets, EverySheetDrawsInEnglishAndJapanese) {
+TEST_F(HostSheets, EverySheetDrawsInEveryLanguage) {
     HostRuntime::install(std::make_unique<DesktopHost>());
     const std::string out = std::string(QORVANE_BINARY_DIR) + "/sheets";
     std::filesystem::create_directories(out);
@@ -243,10 +243,14 @@ TEST_F(HostSheets, EverySheetDrawsInEnglishAndJapanese) {
     scene->addChild(backdrop);
     const SheetKind kinds[] = {SheetKind::Message, SheetKind::Dialog,      SheetKind::Store, SheetKind::Interstitial,
                                SheetKind::Video,   SheetKind::Leaderboard, SheetKind::Share};
-    for (const int language : {eng::Language::English, eng::Language::Japanese}) {
+    const std::pair<int, const char*> languages[] = {{eng::Language::English, "en"},
+                                                     {eng::Language::Japanese, "ja"},
+                                                     {eng::Language::ChineseTraditional, "zh"},
+                                                     {eng::Language::ChineseSimplified, "cn"}};
+    for (const auto& [language, code] : languages) {
         setLanguage(language);
         for (const SheetKind kind : kinds) {
-            SCOPED_TRACE(std::string(sheetKindName(kind)) + (language ? " ja" : " en"));
+            SCOPED_TRACE(std::string(sheetKindName(kind)) + " " + code);
             if (kind == SheetKind::Video) {
                 CommonFunction::getInstance()->initAdfurikunVideo("key");
                 run(1);
@@ -256,7 +260,7 @@ TEST_F(HostSheets, EverySheetDrawsInEnglishAndJapanese) {
                 openSheet(kind, data.path().string());
             }
             ASSERT_EQ(sheets().frontKind(), sheetKindName(kind));
-            const std::string file = out + "/" + sheetKindName(kind) + (language ? "-ja" : "-en") + ".png";
+            const std::string file = out + "/" + sheetKindName(kind) + "-" + code + ".png";
             bool written = false;
             eng::Director::instance().saveScreenshot(file, [&](bool ok) { written = ok; });
             eng::Director::instance().stepFrame(true);

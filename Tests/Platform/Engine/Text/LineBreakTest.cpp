@@ -53,13 +53,50 @@ TEST(LineBreak, FillsLinesGreedily) {
 
 TEST(LineBreak, KeepsClosingMarksOffTheLineStart) {
     using Lines = std::vector<std::u32string>;
-    EXPECT_EQ(wrap(U"一二三四五六", 4), (Lines{U"一二三四", U"五六"}));
+    EXPECT_EQ(wrap(U"一二三四五六七", 4), (Lines{U"一二三四", U"五六七"}));
     // The full stop would start the second line, so the ideograph before it moves down too.
     EXPECT_EQ(wrap(U"一二三四。五", 4), (Lines{U"一二三", U"四。五"}));
     // An opening bracket never ends a line: it moves down with what it opens.
     EXPECT_EQ(wrap(U"一二三「四五」", 4), (Lines{U"一二三", U"「四五」"}));
     // Latin words inside Japanese still break only at their ends.
     EXPECT_EQ(wrap(U"あいLEVEL", 4), (Lines{U"あい", U"LEVE", U"L"}));
+}
+
+// Chinese and Japanese break between any two characters; the breaker still ends a line where a
+// phrase ends when that costs at most half the line, and never leaves a character or two alone on
+// the last line.
+TEST(LineBreak, BreaksChineseAndJapaneseBetweenPhrasesAndLeavesNoCharacterAlone) {
+    using Lines = std::vector<std::u32string>;
+    const struct {
+        const char* what;
+        std::u32string text;
+        float width;
+        Lines lines;
+    } cases[] = {
+        {"after the phrase that fills half the line",
+         U"一二三四五，六七八九十一二",
+         8,
+         {U"一二三四五，", U"六七八九十一二"}},
+        {"a phrase's end is any closing mark", U"一二三四」五六七八九十一", 8, {U"一二三四」", U"五六七八九十一"}},
+        {"not after a phrase that fills less",
+         U"一二三，四五六七八九十一二三",
+         9,
+         {U"一二三，四五六七八", U"九十一二三"}},
+        {"unless the next phrase then fits whole",
+         U"一二三，四五六七八。九十一二三四五六",
+         9,
+         {U"一二三，", U"四五六七八。", U"九十一二三四五六"}},
+        {"and the line keeps enough", U"一二，三四五六七八九十", 8, {U"一二，三四五六七", U"八九十"}},
+        {"kana too", U"あいうえお、かきくけこさし", 8, {U"あいうえお、", U"かきくけこさし"}},
+        {"a lone character takes two more along", U"一二三四五六七八九", 8, {U"一二三四五六", U"七八九"}},
+        {"its full stop does not count", U"一二三四五六七八九。", 8, {U"一二三四五六", U"七八九。"}},
+        {"or the whole last phrase, when it fits", U"一二三，四五六七八九十", 9, {U"一二三，", U"四五六七八九十"}},
+        {"the line above keeps enough", U"一二三四五", 4, {U"一二三四", U"五"}},
+        {"the line above gives, not the first", U"一二三四五六七八九十", 4, {U"一二三四", U"五六七", U"八九十"}},
+        {"Latin words break at their spaces as before", U"one two three x", 13, {U"one two three", U"x"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wrap(c.text, c.width), c.lines) << c.what;
 }
 
 } // namespace
