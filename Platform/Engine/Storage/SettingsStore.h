@@ -14,8 +14,11 @@ namespace eng {
 
 class SettingsStore {
 public:
-    /// Opens (or creates) the store in `path`. A file that is not a readable store is moved aside
-    /// to "<path>.damaged-<time>" (never deleted) and a new one is started.
+    /// Opens (or creates) the store in `path`. A file that SQLite
+    /// finds corrupt or not a database is moved aside to "<path>.damaged-<time>" (never deleted)
+    /// and a new one is started. A file that another process holds locked, or that cannot be
+    /// opened for writing, is left as it is: this store then reads what it can read exactly (else
+    /// nothing, so every getter gives its default), refuses every write, and logs that once.
     static std::unique_ptr<SettingsStore> open(const std::string& path);
     /// The process-wide store that the game uses; set once by the platform at start-up.
     static SettingsStore& instance();
