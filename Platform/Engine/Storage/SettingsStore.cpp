@@ -95,6 +95,7 @@ struct SettingsStore::Impl {
     std::set<std::string> pending;
     int groupDepth = 0;
     bool healthy = true;
+    bool checkpointRefused = false;
 
     ~Impl() { closeDb(); }
 
@@ -193,6 +194,19 @@ struct SettingsStore::Impl {
         return rc;
     }
 
+    // Moves every committed write from the log into the file and empties the log, so that the
+    // file alone holds them. Returns an SQLite result code.
+    int checkpoint() {
+        if (!db) return SQLITE_CANTOPEN;
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_OK && !checkpointRefused) {
+            logf("SettingsStore: the log of %s could not be moved into it (%s); it keeps the recent writes",
+                 path.c_str(), sqlite3_errstr(rc));
+            checkpointRefused = true;
+        }
+        return rc;
+    }
+
     // Moves the damaged file and its journal aside under a name that no earlier copy uses.
     bool setAside() {
         const std::string stamp = path + ".damaged-" + std::to_string(Clock::current().epochSeconds());
@@ -284,7 +298,11 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path) {
         impl.values.clear();
         if (impl.setAside()) rc = impl.openReadWrite();
     }
-    if (rc == SQLITE_OK) return store;
+    if (rc == SQLITE_OK) {
+        // What earlier runs left in the log goes into the file now, before this run adds to it.
+        impl.checkpoint();
+        return store;
+    }
     // The disk refuses: this run plays on what can be read exactly, or on the defaults, and
     // writes nothing over the store, which the next start finds as it was. Another process's
     // lock means it may be writing, so nothing is read past it.
@@ -394,6 +412,11 @@ void SettingsStore::remove(const std::string& key) {
 void SettingsStore::flush() {
     // Writes outside a group are already committed; what is left are writes the disk refused.
     impl_->commit();
+}
+
+void SettingsStore::checkpoint() {
+    impl_->commit();
+    impl_->checkpoint();
 }
 
 SettingsStore::Group::Group(SettingsStore& store) : store_(store) {

@@ -364,4 +364,75 @@ TEST_F(SettingsStoreTest, TooFewFileHandlesLeaveTheStoreForTheNextStart) {
     EXPECT_EQ(eng::SettingsStore::open(path)->getInt("coins"), 900);
 }
 
+// SQLite drops a log from its first bad frame on without a word; what the main file holds is what
+// a lost or damaged log cannot take away.
+struct LogDamage {
+    const char* name;
+    std::function<void(const std::string& path)> apply;
+};
+
+const LogDamage LOG_DAMAGES[] = {
+    {"log lost",
+     [](const std::string& path) {
+         fs::remove(path + "-wal");
+         fs::remove(path + "-shm");
+     }},
+    {"log cut short", [](const std::string& path) { fs::resize_file(path + "-wal", 100); }},
+    {"one 4 KB block of the log damaged",
+     [](const std::string& path) {
+         std::fstream wal(path + "-wal", std::ios::in | std::ios::out | std::ios::binary);
+         wal.seekp(4096);
+         const std::string junk(4096, '\x5a');
+         wal.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+     }},
+};
+
+TEST_F(SettingsStoreTest, ARestartMovesTheLogIntoTheMainFile) {
+    for (const auto& damage : LOG_DAMAGES) {
+        SCOPED_TRACE(damage.name);
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove(entry.path());
+        killedWriter(path, {{"coins", 900}, {"steps", 30}});
+        killedWriter(path, {}); // the next start, itself killed
+        ASSERT_TRUE(fs::exists(path + "-wal"));
+        damage.apply(path);
+        auto store = eng::SettingsStore::open(path);
+        EXPECT_EQ(store->getInt("coins"), 900);
+        EXPECT_EQ(store->getInt("steps"), 30);
+        EXPECT_TRUE(store->diskHealthy());
+        EXPECT_TRUE(setAside(dir).empty());
+    }
+}
+
+// The trip to the background: a checkpoint, then more play, then a kill.
+TEST_F(SettingsStoreTest, ACheckpointKeepsEverythingBeforeItFromALostOrDamagedLog) {
+    for (const auto& damage : LOG_DAMAGES) {
+        SCOPED_TRACE(damage.name);
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove(entry.path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = eng::SettingsStore::open(path);
+            {
+                const eng::SettingsStore::Group group(*store);
+                store->setInt("coins", 900);
+                store->setString("board", std::string(6000, 'b'));
+            }
+            store->checkpoint();
+            store->setInt("coins", 950);
+            _exit(0);
+        }
+        waitpid(child, nullptr, 0);
+        // The log holds only the last write: its row's page and its key's.
+        EXPECT_LE(fs::file_size(path + "-wal"), 32u + 2 * (24 + 4096));
+        damage.apply(path);
+        auto store = eng::SettingsStore::open(path);
+        EXPECT_GE(store->getInt("coins"), 900);
+        EXPECT_EQ(store->getString("board").size(), 6000u);
+        EXPECT_TRUE(store->diskHealthy());
+        EXPECT_TRUE(setAside(dir).empty());
+    }
+}
+
 } // namespace
