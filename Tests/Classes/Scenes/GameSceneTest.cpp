@@ -27,6 +27,7 @@
 #include "UI/UIPlayerLevelUpNode.h"
 
 #include <algorithm>
+#include <climits>
 #include <sstream>
 
 namespace {
@@ -799,6 +800,18 @@ TEST_F(GameSceneTest, EveryThirdResultShowsAnInterstitialAndAZeroCoinResultHasNo
     run(0.1);
     EXPECT_EQ(shown(), 1) << "the third result";
     EXPECT_EQ(DataManager::getInstance()->loadData("KEY_GAME_RESULT_COUNT", 0, true), 3);
+}
+
+TEST_F(GameSceneTest, AResultCountAtTheLargestValueStaysThere) {
+    game->setGameResultCount(INT_MAX);
+    std::vector<std::string> stone(7, ".  .  .  .  .  .");
+    stone.push_back("S  .  .  .  .  .");
+    play({stone, 0, 0, 0, 2});
+    runUntilOver();
+    frame(1.0 / 60);
+    ASSERT_TRUE(layer->getNoticeDialog()->isShowing());
+    EXPECT_EQ(game->getGameResultCount(), INT_MAX);
+    EXPECT_EQ(DataManager::getInstance()->loadData("KEY_GAME_RESULT_COUNT", 0, true), INT_MAX);
 }
 
 TEST_F(GameSceneTest, LevelTenPushesTheEndingOnceAndItsReturnFadesFromWhite) {
