@@ -15,6 +15,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Scene/Director.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "Engine/View/GLView.h"
 
 #include <cstdlib>
@@ -110,6 +111,9 @@ void GameApplication::applicationDidEnterBackground() {
     if (game->isDebugMode()) eng::logf("%s", notifications->getScheduledNotifications().c_str());
     game->getTrillion()->saveLocalTime();
     game->getGameManager()->saveData();
+    // A phone may now end the game without closing the store: what is saved goes into the store's
+    // main file, so that a lost or damaged log costs only what comes after the return.
+    eng::SettingsStore::instance().checkpoint();
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -125,6 +125,7 @@ bool DataManager::loadData(const char* key, bool defaultValue, bool encrypt) {
     bool absent = false;
     const std::string text = loadDecrypted(key, defaultValue ? "1" : "0", absent);
     if (absent) return defaultValue;
+    // Damage never answers yes or no on its own: a value that is not a number is the caller's.
     int value = 0;
-    return readValue(text, value) ? value != 0 : true;
+    return readValue(text, value) ? value != 0 : defaultValue;
 }

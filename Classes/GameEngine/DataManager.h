@@ -33,8 +33,9 @@ public:
     void saveEncryptData(const char* key, const std::string& text);
 
     /// An absent key gives the default exactly. An encrypted entry that does not decrypt gives ""
-    /// (text), -1 (int), 0 (float, double) or true (bool); numbers are read from the start of the
-    /// decrypted text as an input stream reads them.
+    /// (text), -1 (int) or 0 (float, double); numbers are read from the start of the decrypted
+    /// text as an input stream reads them. A bool is such a number read as not 0; one that does
+    /// not decrypt to a number gives the default.
     std::string loadData(const char* key, const std::string& defaultValue, bool encrypt);
     int loadData(const char* key, int defaultValue, bool encrypt);
     float loadData(const char* key, float defaultValue, bool encrypt);

@@ -32,13 +32,13 @@ void GameManager::setGameStatus(GameStatus status) {
 void GameManager::reduceTotalStepByOne(bool combined) {
     const auto batch = actionBatch();
     totalStep -= 1;
-    comboCount = combined ? comboCount + 1 : 0;
+    comboCount = combined ? saturatingAdd(comboCount, 1) : 0;
     addDropBlockStepCountByOne();
     addCurrBoardToHistory();
     if (gameStatus == GAME_STATUS_PLAYING) {
         if (totalStep <= 0) {
             comboCount = 0;
-            bonusCount += 1;
+            bonusCount = saturatingAdd(bonusCount, 1);
             setGameStatus(GAME_STATUS_OUT_OF_MOVES);
         } else if (totalStep == NOTICE_STEPS && stepNoticeCallback) {
             stepNoticeCallback();
@@ -73,7 +73,7 @@ void GameManager::addDropBlockStepCountByOne() {
     }
     putRandomAlienPieceInBoard(warnings);
     if (!hasValidMove()) {
-        bonusCount += 1;
+        bonusCount = saturatingAdd(bonusCount, 1);
         setGameStatus(GAME_STATUS_OUT_OF_MOVES);
     }
 }
@@ -144,7 +144,7 @@ void GameManager::buyStep() {
     const auto batch = actionBatch(); // the coins and the steps are saved together or not at all
     addCoin(-STEP_PACK_PRICE);
     totalStep = saturatingAdd(totalStep, STEP_PACK_SIZE);
-    ++buyStepCount;
+    buyStepCount = saturatingAdd(buyStepCount, 1);
     rememberStateForUndo();
     saveData();
 }
@@ -226,7 +226,7 @@ void GameManager::resumeStatus() {
     }
     if (gameStatus == GAME_STATUS_PLAYING && (!hasValidMove() || totalStep < 1)) {
         const auto batch = actionBatch();
-        bonusCount += 1;
+        bonusCount = saturatingAdd(bonusCount, 1);
         setGameStatus(GAME_STATUS_OUT_OF_MOVES);
         return;
     }

@@ -96,7 +96,7 @@ void PuzzleGame::combineOnBoard(BoardManager& board, BoardViewPort* view, int r1
         const CellList group = board.combineAlienPiece(r2, c2);
         const PiecePtr made = board.getPiece(r2, c2);
         if (visible) onPieceMade(made);
-        const int combo = comboCount + 1;
+        const int combo = saturatingAdd(comboCount, 1);
         const int chain = static_cast<int>(group.size()) + 1; // the group holds the dragged alien; +1 for the target
         const int coins = calculateCoin(chain, combo);
         const int steps = calculateStep(chain, combo);
@@ -162,7 +162,7 @@ bool PuzzleGame::applyItem(BoardManager& rules, BoardManager& board, BoardViewPo
     }
     if (consumeStep) reduceTotalStepByOne(false);
     const int index = item->getItemIndex();
-    if (index >= 0 && index < ITEM_INDEX_COUNT) ++itemUseCount[index];
+    if (index >= 0 && index < ITEM_INDEX_COUNT) itemUseCount[index] = saturatingAdd(itemUseCount[index], 1);
     onItemUsed();
     return true;
 }

@@ -272,7 +272,7 @@ void GameScene::showFinalScore() {
     dimCover->setVisible(false);
     topBar->changeToEndGameShareMenu();
 
-    game->setGameResultCount(game->getGameResultCount() + 1);
+    game->setGameResultCount(PuzzleGame::saturatingAdd(game->getGameResultCount(), 1));
     DataManager::getInstance()->saveData("KEY_GAME_RESULT_COUNT", game->getGameResultCount(), true);
     if (game->getGameResultCount() % RESULTS_PER_INTERSTITIAL == 0) {
         runLater(this, UIDialogNode::ANIMATION_TIME, [this] {

@@ -66,11 +66,23 @@ std::string uriPath(const std::string& path) {
     return out;
 }
 
-// What an SQLite failure says about the file: damaged contents, or a disk that refuses.
+// Only SQLite's own word makes a file damaged. A store held locked by another process, or one that
+// cannot be opened (too few file handles, no rights), is a disk that refuses: moving it aside
+// would cost the player everything it holds.
 bool meansDamaged(int code) {
     const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
-           primary == SQLITE_MISMATCH || primary == SQLITE_FORMAT;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool meansLocked(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// True when a log beside the file may hold writes that the file itself lacks.
+bool logHoldsWrites(const std::string& path) {
+    struct stat info {};
+    return ::stat((path + "-wal").c_str(), &info) == 0 && info.st_size > 0;
 }
 
 } // namespace
@@ -83,6 +95,7 @@ struct SettingsStore::Impl {
     std::set<std::string> pending;
     int groupDepth = 0;
     bool healthy = true;
+    bool checkpointRefused = false;
 
     ~Impl() { closeDb(); }
 
@@ -163,13 +176,34 @@ struct SettingsStore::Impl {
     }
 
     // Reads what the file holds without writing to it or its folder. Returns an SQLite result code.
+    // A read-only connection sees the log as a writer would. Reading the file as unchanging, which
+    // needs no shared memory beside it, is exact only while no log holds writes that the file lacks.
     int readOnly() {
         closeDb();
-        const std::string uri = uriPath(path) + "?immutable=1";
+        int rc = readWith(uriPath(path) + "?mode=ro");
+        if (rc != SQLITE_OK && !meansLocked(rc) && !logHoldsWrites(path)) rc = readWith(uriPath(path) + "?immutable=1");
+        if (rc != SQLITE_OK) values.clear();
+        return rc;
+    }
+
+    int readWith(const std::string& uri) {
         int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc == SQLITE_OK) rc = quickCheck();
         if (rc == SQLITE_OK) rc = loadAll();
         closeDb();
+        return rc;
+    }
+
+    // Moves every committed write from the log into the file and empties the log, so that the
+    // file alone holds them. Returns an SQLite result code.
+    int checkpoint() {
+        if (!db) return SQLITE_CANTOPEN;
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_OK && !checkpointRefused) {
+            logf("SettingsStore: the log of %s could not be moved into it (%s); it keeps the recent writes",
+                 path.c_str(), sqlite3_errstr(rc));
+            checkpointRefused = true;
+        }
         return rc;
     }
 
@@ -258,16 +292,23 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path) {
     std::unique_ptr<SettingsStore> store(new SettingsStore());
     Impl& impl = *store->impl_;
     impl.path = path;
-    const int rc = impl.openReadWrite();
-    if (rc == SQLITE_OK) return store;
+    int rc = impl.openReadWrite();
+    if (rc != SQLITE_OK && meansDamaged(rc)) {
+        impl.closeDb();
+        impl.values.clear();
+        if (impl.setAside()) rc = impl.openReadWrite();
+    }
+    if (rc == SQLITE_OK) {
+        // What earlier runs left in the log goes into the file now, before this run adds to it.
+        impl.checkpoint();
+        return store;
+    }
+    // The disk refuses: this run plays on what can be read exactly, or on the defaults, and
+    // writes nothing over the store, which the next start finds as it was. Another process's
+    // lock means it may be writing, so nothing is read past it.
     impl.closeDb();
     impl.values.clear();
-    // Tell a damaged file from a disk that refuses: a file that reads back whole is never moved.
-    const int readRc = fileExists(path) ? impl.readOnly() : rc;
-    if (readRc != SQLITE_OK && meansDamaged(readRc) && impl.setAside() && impl.openReadWrite() == SQLITE_OK)
-        return store;
-    impl.closeDb();
-    if (readRc != SQLITE_OK) impl.values.clear();
+    if (!meansLocked(rc) && fileExists(path)) impl.readOnly();
     impl.refused("opening", rc);
     return store;
 }
@@ -371,6 +412,11 @@ void SettingsStore::remove(const std::string& key) {
 void SettingsStore::flush() {
     // Writes outside a group are already committed; what is left are writes the disk refused.
     impl_->commit();
+}
+
+void SettingsStore::checkpoint() {
+    impl_->commit();
+    impl_->checkpoint();
 }
 
 SettingsStore::Group::Group(SettingsStore& store) : store_(store) {

@@ -1,6 +1,8 @@
 // The settings store: typed key-value entries kept in an SQLite file.
 //
 // Reads come from memory, so they see every write of this run even when the disk refuses it.
+// Commits go to SQLite's write-ahead log; the log is moved into the file when the store opens and
+// whenever checkpoint() is called, which bounds what a lost or damaged log can take away.
 // Every write is stored: outside a group it is committed when the write returns; inside a group
 // it is committed with the whole group when the outermost group ends. flush() inside a group
 // commits nothing early. A disk that refuses writes is logged once; play goes on with the values
@@ -14,8 +16,11 @@ namespace eng {
 
 class SettingsStore {
 public:
-    /// Opens (or creates) the store in `path`. A file that is not a readable store is moved aside
-    /// to "<path>.damaged-<time>" (never deleted) and a new one is started.
+    /// Opens (or creates) the store in `path` and moves its log into the file. A file that SQLite
+    /// finds corrupt or not a database is moved aside to "<path>.damaged-<time>" (never deleted)
+    /// and a new one is started. A file that another process holds locked, or that cannot be
+    /// opened for writing, is left as it is: this store then reads what it can read exactly (else
+    /// nothing, so every getter gives its default), refuses every write, and logs that once.
     static std::unique_ptr<SettingsStore> open(const std::string& path);
     /// The process-wide store that the game uses; set once by the platform at start-up.
     static SettingsStore& instance();
@@ -42,6 +47,10 @@ public:
 
     /// Makes sure every write so far is on disk; inside a group it waits for the group's end.
     void flush();
+    /// Flushes, then moves every committed write from the log ("<path>-wal") into the file itself
+    /// and empties the log, so that losing or damaging the log, or copying the file without it,
+    /// costs only the writes made after this call. A checkpoint that cannot be made is logged once.
+    void checkpoint();
 
     /// Groups writes into one transaction while it lives. Groups nest; the outermost commits.
     class Group {

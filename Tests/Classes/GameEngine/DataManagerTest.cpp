@@ -1,4 +1,5 @@
 #include "GameEngine/DataManager.h"
+#include "Engine/Util/Base64.h"
 #include "GameEngine/DataEncryptor.h"
 
 #include "Classes/GameEngine/SavedStateFixture.h"
@@ -70,12 +71,12 @@ TEST_F(DataManagerTest, DecryptedTextIsReadAsAStreamReadsIt) {
         bool asBool;
     } cases[] = {
         {"12abc", 12, 12.0, true},
-        {"abc", -1, 0.0, true},
+        {"abc", -1, 0.0, false},
         {"  -5", -5, -5.0, true},
         {"0", 0, 0.0, false},
         {"2.5e3x", 2, 2500.0, true},
-        {"", -1, 0.0, true},
-        {"99999999999", -1, 99999999999.0, true},
+        {"", -1, 0.0, false},
+        {"99999999999", -1, 99999999999.0, false},
     };
     for (const auto& c : cases) {
         storeEncrypted("V", c.plain, key());
@@ -86,7 +87,7 @@ TEST_F(DataManagerTest, DecryptedTextIsReadAsAStreamReadsIt) {
     }
 }
 
-TEST_F(DataManagerTest, EntriesThatDoNotDecryptGiveFailureValues) {
+TEST_F(DataManagerTest, EntriesThatDoNotDecryptGiveFailureValuesAndYesNoGivesTheDefault) {
     for (const std::string& stored : {DataEncryptor::getInstance()->encrypt("1500", "another-key2"),
                                       std::string("not base64!"), std::string("AAA"), std::string("7")}) {
         store().setString("X", stored);
@@ -94,8 +95,38 @@ TEST_F(DataManagerTest, EntriesThatDoNotDecryptGiveFailureValues) {
         EXPECT_EQ(dm().loadData("X", 5, true), -1) << stored;
         EXPECT_EQ(dm().loadData("X", 5.0f, true), 0.0f) << stored;
         EXPECT_EQ(dm().loadData("X", 5.0, true), 0.0) << stored;
-        EXPECT_TRUE(dm().loadData("X", false, true)) << stored;
+        EXPECT_FALSE(dm().loadData("X", false, true)) << stored;
+        EXPECT_TRUE(dm().loadData("X", true, true)) << stored;
     }
+}
+
+// Damage never says yes: a removed-ads purchase or a discovery that was not saved stays unsaid.
+TEST_F(DataManagerTest, DamagedYesNoValuesReadAsTheDefault) {
+    const std::string no = DataEncryptor::getInstance()->encrypt("0", key());
+    const std::string yes = DataEncryptor::getInstance()->encrypt("1", key());
+    // The cipher words of "0" with one bit turned over.
+    const auto flipped = [&](size_t bit) {
+        std::string bytes = *eng::Base64::decode(no);
+        bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
+        return eng::Base64::encode(bytes);
+    };
+    const std::string damaged[] = {"x",
+                                   "",
+                                   flipped(0),
+                                   flipped(13),
+                                   flipped(40),
+                                   flipped(63),
+                                   no.substr(0, no.size() - 2),
+                                   no.substr(0, 8),
+                                   yes.substr(0, 4)};
+    for (const std::string& stored : damaged) {
+        store().setString("KEY_IAP_REMOVE_ADS", stored);
+        EXPECT_FALSE(dm().loadData("KEY_IAP_REMOVE_ADS", false, true)) << '"' << stored << '"';
+        EXPECT_TRUE(dm().loadData("KEY_IAP_REMOVE_ADS", true, true)) << '"' << stored << '"';
+    }
+    // A value saved again after the damage reads as itself.
+    dm().saveData("KEY_IAP_REMOVE_ADS", true, true);
+    EXPECT_TRUE(dm().loadData("KEY_IAP_REMOVE_ADS", false, true));
 }
 
 TEST_F(DataManagerTest, TextFormsOfFloatsAndDoubles) {

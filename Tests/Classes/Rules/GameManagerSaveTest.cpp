@@ -224,6 +224,57 @@ TEST(GameManagerSave, ScoreStopsAtTheLargestValue) {
     EXPECT_EQ(s.game->getScore(), INT_MAX);
 }
 
+// A counter saved at the largest number goes no further: the next combination, item, bought pack
+// or bonus offer neither wraps it round nor pays what a small count would.
+TEST(GameManagerSave, CountersSavedAtTheLargestValueStayThere) {
+    const std::string largest = std::to_string(INT_MAX);
+    struct Case {
+        const char* name;
+        const char* key;
+        std::function<void(Session&)> act;
+        std::function<void(Session&)> check;
+    };
+    const Case cases[] = {
+        {"combo", "KEY_BOARD_COMBO_COUNT",
+         [](Session& s) {
+             EXPECT_TRUE(s.drag({0, 5}, {0, 2}));
+         },
+         [](Session& s) {
+             EXPECT_EQ(s.game->getComboCount(), INT_MAX);
+             EXPECT_EQ(s.game->getScore(), PuzzleGame::calculatePieceScore(1, 4, 11));
+         }},
+        {"item use", "KEY_BOARD_ITEM_USE_COUNT_5",
+         [](Session& s) { EXPECT_TRUE(s.game->putItemInBoard(0, 0, Piece::createItemPiece(ITEM_TYPE_BREAK), true)); },
+         [](Session& s) { EXPECT_EQ(s.game->getItemUseCount(5), INT_MAX); }},
+        {"bought step packs", "KEY_BOARD_BUY_STEP_COUNT", [](Session& s) { s.game->buyStep(); },
+         [](Session& s) { EXPECT_EQ(s.game->getBuyStepCount(), INT_MAX); }},
+        {"bonus offers", "KEY_BOARD_BONUS_COUNT",
+         [](Session& s) {
+             for (int step = 0; step < 10 && s.game->getGameStatus() == GAME_STATUS_PLAYING; ++step)
+                 s.game->reduceTotalStepByOne(false);
+         },
+         [](Session& s) {
+             EXPECT_EQ(s.game->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+             EXPECT_EQ(s.game->getBonusCount(), INT_MAX);
+             EXPECT_FALSE(s.game->canShowBonus());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryStorage store;
+        writeSavedGame(store, {{"G1 G1 G1 . . G1"}, 10, GAME_STATUS_PLAYING, 0, 0, 0, 100});
+        store.setRaw(c.key, largest);
+        Session s(store);
+        s.resume();
+        c.act(s);
+        c.check(s);
+        // Saved as it stands, and loaded so again.
+        Session again(store);
+        again.resume();
+        c.check(again);
+    }
+}
+
 TEST(GameManagerBatches, EachActionReachesTheStoreWhole) {
     struct Case {
         const char* name;

@@ -2,6 +2,8 @@
 // survive a restart, and a process killed in the middle of an action.
 #include "Rules/SavedGameStorage.h"
 
+#include "GameEngine/DataEncryptor.h"
+
 #include "Classes/GameEngine/SavedStateFixture.h"
 #include "GameManagerTestSupport.h"
 
@@ -109,6 +111,22 @@ TEST_F(GameManagerStoreTest, AGameSurvivesARestartEncrypted) {
     EXPECT_FALSE(store().getString("KEY_COIN").empty());
     reopen();
     EXPECT_EQ(load(), before);
+}
+
+TEST_F(GameManagerStoreTest, DamagedDiscoveryFlagsLeaveTheAlbumAsItWas) {
+    const std::string no = DataEncryptor::getInstance()->encrypt("0", Settings::get("SAVE_KEY"));
+    const std::string damaged[] = {"x", "", no.substr(0, 8), no.substr(1)};
+    for (int level = 1; level < MAX_ALIEN_LEVEL; ++level) {
+        store().setString("KEY_IS_DISCOVERED_ALIEN_0_" + std::to_string(level), damaged[level % 4]);
+        store().setString("KEY_IS_NEW_ALIEN_0_" + std::to_string(level), damaged[(level + 1) % 4]);
+    }
+    SavedGameStorage storage;
+    storage.saveBool("KEY_IS_DISCOVERED_ALIEN_1_2", true);
+    Session s(storage);
+    for (int level = 2; level <= MAX_ALIEN_LEVEL; ++level)
+        EXPECT_FALSE(s.game->isDiscoveredAlien(PIECE_COLOR_GREEN, level)) << level;
+    EXPECT_TRUE(s.game->isDiscoveredAlien(PIECE_COLOR_RED, 3));
+    EXPECT_FALSE(s.game->hasNewAlien());
 }
 
 /// A full board where no two neighbours match, with warnings in the two top corners: whatever

@@ -27,6 +27,7 @@
 #include "UI/UIPlayerLevelUpNode.h"
 
 #include <algorithm>
+#include <climits>
 #include <sstream>
 
 namespace {
@@ -207,6 +208,16 @@ protected:
         for (double t = 0; t < limit && manager->getGameStatus() != GAME_STATUS_OVER; t += 1.0 / 60)
             frame(1.0 / 60);
         ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OVER);
+    }
+    /// Plays a game of only a stone and no step left (no bonus left, nothing to score) to its
+    /// result.
+    void playToAnEmptyResult() {
+        std::vector<std::string> stone(7, ".  .  .  .  .  .");
+        stone.push_back("S  .  .  .  .  .");
+        play({stone, 0, 0, 0, 2});
+        runUntilOver();
+        frame(1.0 / 60);
+        ASSERT_TRUE(layer->getNoticeDialog()->isShowing());
     }
 
     /// The "new best" mark of the result popup, or null when the popup has none.
@@ -781,13 +792,7 @@ TEST_F(GameSceneTest, TheResultShowsTheCoinsDoublesThemOnceByVideoAndLeadsToTheL
 
 TEST_F(GameSceneTest, EveryThirdResultShowsAnInterstitialAndAZeroCoinResultHasNoVideoButton) {
     game->setGameResultCount(2);
-    // Only a stone and no step left: no bonus left, nothing to score.
-    std::vector<std::string> stone(7, ".  .  .  .  .  .");
-    stone.push_back("S  .  .  .  .  .");
-    play({stone, 0, 0, 0, 2});
-    runUntilOver();
-    frame(1.0 / 60);
-    ASSERT_TRUE(layer->getNoticeDialog()->isShowing());
+    ASSERT_NO_FATAL_FAILURE(playToAnEmptyResult());
     EXPECT_EQ(layer->getResultCoinLabel()->getString(), "+0");
     EXPECT_EQ(layer->getDoubleCoinsBtn(), nullptr);
     EXPECT_EQ(newBestMark(), nullptr) << "a score equal to the best is no new best";
@@ -799,6 +804,13 @@ TEST_F(GameSceneTest, EveryThirdResultShowsAnInterstitialAndAZeroCoinResultHasNo
     run(0.1);
     EXPECT_EQ(shown(), 1) << "the third result";
     EXPECT_EQ(DataManager::getInstance()->loadData("KEY_GAME_RESULT_COUNT", 0, true), 3);
+}
+
+TEST_F(GameSceneTest, AResultCountAtTheLargestValueStaysThere) {
+    game->setGameResultCount(INT_MAX);
+    ASSERT_NO_FATAL_FAILURE(playToAnEmptyResult());
+    EXPECT_EQ(game->getGameResultCount(), INT_MAX);
+    EXPECT_EQ(DataManager::getInstance()->loadData("KEY_GAME_RESULT_COUNT", 0, true), INT_MAX);
 }
 
 TEST_F(GameSceneTest, LevelTenPushesTheEndingOnceAndItsReturnFadesFromWhite) {

@@ -6,7 +6,9 @@
 #include "Engine/Actions/Action.h"
 #include "Engine/Base/Log.h"
 #include "GameEngine/Ads/AdsManager.h"
+#include "GameEngine/DataEncryptor.h"
 #include "GameEngine/DataManager.h"
+#include "GameEngine/Settings.h"
 #include "UI/UIBackgroundNode.h"
 #include "UIGameFixture.h"
 
@@ -107,6 +109,16 @@ TEST_F(Purchases, AFirstRestoreGrantsOnceAndEveryRestoredProductTellsThePlayer) 
     EXPECT_TRUE(logged(std::string("Restore success! Product id ") + IAP_COIN_NAME_ARRAY[2]));
     overlay->onInAppPurchaseRestoreCompleted();
     EXPECT_EQ(log.back(), "Restore completed!");
+}
+
+TEST_F(Purchases, ARestoreSavesARealRemoveAdsOverADamagedOne) {
+    eng::SettingsStore::instance().setString("KEY_IAP_REMOVE_ADS", "x");
+    EXPECT_FALSE(removeAdsSaved());
+    startPurchase(scene.get());
+    store->listener->onPurchaseRestored(product("Remove-Ads"));
+    EXPECT_TRUE(AdsManager::getInstance()->isRemoveAds());
+    const std::string stored = eng::SettingsStore::instance().getString("KEY_IAP_REMOVE_ADS");
+    EXPECT_EQ(DataEncryptor::getInstance()->decrypt(stored, Settings::get("SAVE_KEY")), "1");
 }
 
 TEST_F(Purchases, ShowMovesTheOverlayToTheNewSceneAndReplacesTheDoneCallback) {

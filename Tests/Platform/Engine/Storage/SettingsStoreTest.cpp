@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -18,6 +19,30 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Ends as a phone ends the game: the store is never closed, so what it wrote stays in the log.
+void killedWriter(const std::string& path, const std::vector<std::pair<std::string, int>>& values) {
+    const pid_t child = fork();
+    if (child == 0) {
+        auto store = eng::SettingsStore::open(path);
+        for (const auto& [key, value] : values)
+            store->setInt(key, value);
+        _exit(store->diskHealthy() ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Every file in the folder that a damaged store was set aside as.
+std::vector<std::string> setAside(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".damaged-") != std::string::npos) names.push_back(name);
+    }
+    return names;
+}
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -255,6 +280,159 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesEveryGroupWholeOrAbsent) {
     EXPECT_GE(first, 5);
     for (int k = 1; k < KEYS; ++k)
         EXPECT_EQ(store->getInt("key" + std::to_string(k)), first) << k;
+}
+
+// Another process holding the store locked is no damage: the game plays on its defaults, writes
+// nothing over the store, and finds every value again once the lock is gone.
+TEST_F(SettingsStoreTest, AStoreLockedByAnotherProcessIsLeftAloneAndFoundAgainLater) {
+    for (const bool mainFileHoldsOlderValues : {false, true}) {
+        SCOPED_TRACE(mainFileHoldsOlderValues ? "the main file holds older values" : "only the log holds the table");
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove(entry.path());
+        if (mainFileHoldsOlderValues) eng::SettingsStore::open(path)->setInt("coins", 100);
+        killedWriter(path, {{"coins", 900}});
+        log.clear();
+
+        sqlite3* locker = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &locker, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(locker, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM settings",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        {
+            auto store = eng::SettingsStore::open(path);
+            EXPECT_FALSE(store->has("coins"));
+            EXPECT_FALSE(store->diskHealthy());
+            store->setInt("coins", 5);
+            store->flush();
+            EXPECT_EQ(store->getInt("coins"), 5);
+        }
+        EXPECT_EQ(log.size(), 1u);
+        EXPECT_TRUE(setAside(dir).empty());
+        sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(locker);
+
+        auto store = eng::SettingsStore::open(path);
+        EXPECT_EQ(store->getInt("coins"), 900);
+        EXPECT_TRUE(store->diskHealthy());
+    }
+}
+
+// A store that cannot be opened for want of file handles, wherever the handles run out: no
+// damage either, and the next start with handles enough finds everything.
+TEST_F(SettingsStoreTest, TooFewFileHandlesLeaveTheStoreForTheNextStart) {
+    killedWriter(path, {{"coins", 900}});
+    struct Seen {
+        bool hasCoins, healthy;
+        size_t logLines;
+    };
+    for (const int spare : {0, 1, 2}) {
+        SCOPED_TRACE("file handles to spare: " + std::to_string(spare));
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Standard input, output and error, the pipe, and `spare` handles more.
+            dup2(pipeFds[1], 3);
+            for (int fd = 4; fd < 1024; ++fd)
+                close(fd);
+            const rlimit few{static_cast<rlim_t>(4 + spare), static_cast<rlim_t>(4 + spare)};
+            if (setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(2);
+            log.clear();
+            Seen seen{};
+            {
+                auto store = eng::SettingsStore::open(path);
+                seen.hasCoins = store->has("coins");
+                seen.healthy = store->diskHealthy();
+                store->setInt("coins", 5);
+            }
+            seen.logLines = log.size();
+            _exit(write(3, &seen, sizeof seen) == sizeof seen ? 0 : 3);
+        }
+        close(pipeFds[1]);
+        Seen seen{};
+        const bool heard = read(pipeFds[0], &seen, sizeof seen) == sizeof seen;
+        close(pipeFds[0]);
+        int status = -1;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(heard && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_FALSE(seen.hasCoins);
+        EXPECT_FALSE(seen.healthy);
+        EXPECT_EQ(seen.logLines, 1u);
+        EXPECT_TRUE(setAside(dir).empty());
+    }
+    EXPECT_EQ(eng::SettingsStore::open(path)->getInt("coins"), 900);
+}
+
+// SQLite drops a log from its first bad frame on without a word; what the main file holds is what
+// a lost or damaged log cannot take away.
+struct LogDamage {
+    const char* name;
+    std::function<void(const std::string& path)> apply;
+};
+
+const LogDamage LOG_DAMAGES[] = {
+    {"log lost",
+     [](const std::string& path) {
+         fs::remove(path + "-wal");
+         fs::remove(path + "-shm");
+     }},
+    {"log cut short", [](const std::string& path) { fs::resize_file(path + "-wal", 100); }},
+    {"one 4 KB block of the log damaged",
+     [](const std::string& path) {
+         std::fstream wal(path + "-wal", std::ios::in | std::ios::out | std::ios::binary);
+         wal.seekp(4096);
+         const std::string junk(4096, '\x5a');
+         wal.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+     }},
+};
+
+TEST_F(SettingsStoreTest, ARestartMovesTheLogIntoTheMainFile) {
+    for (const auto& damage : LOG_DAMAGES) {
+        SCOPED_TRACE(damage.name);
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove(entry.path());
+        killedWriter(path, {{"coins", 900}, {"steps", 30}});
+        killedWriter(path, {}); // the next start, itself killed
+        ASSERT_TRUE(fs::exists(path + "-wal"));
+        damage.apply(path);
+        auto store = eng::SettingsStore::open(path);
+        EXPECT_EQ(store->getInt("coins"), 900);
+        EXPECT_EQ(store->getInt("steps"), 30);
+        EXPECT_TRUE(store->diskHealthy());
+        EXPECT_TRUE(setAside(dir).empty());
+    }
+}
+
+// The trip to the background: a checkpoint, then more play, then a kill.
+TEST_F(SettingsStoreTest, ACheckpointKeepsEverythingBeforeItFromALostOrDamagedLog) {
+    for (const auto& damage : LOG_DAMAGES) {
+        SCOPED_TRACE(damage.name);
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove(entry.path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = eng::SettingsStore::open(path);
+            {
+                const eng::SettingsStore::Group group(*store);
+                store->setInt("coins", 900);
+                store->setString("board", std::string(6000, 'b'));
+            }
+            store->checkpoint();
+            store->setInt("coins", 950);
+            _exit(0);
+        }
+        waitpid(child, nullptr, 0);
+        // The log holds only the last write: its row's page and its key's.
+        EXPECT_LE(fs::file_size(path + "-wal"), 32u + 2 * (24 + 4096));
+        damage.apply(path);
+        auto store = eng::SettingsStore::open(path);
+        EXPECT_GE(store->getInt("coins"), 900);
+        EXPECT_EQ(store->getString("board").size(), 6000u);
+        EXPECT_TRUE(store->diskHealthy());
+        EXPECT_TRUE(setAside(dir).empty());
+    }
 }
 
 } // namespace
