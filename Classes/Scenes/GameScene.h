@@ -160,6 +160,9 @@ private:
     void afterPlayerLevelup();
     /// Puts a lifted piece back or drops a dragged item, at no cost.
     void abandonTouch();
+    /// Whether the game's state keeps the board and the bars from the player's reach, as the dim
+    /// cover does when no panel is over it.
+    bool statusNeedsDimCover() const;
     /// `callback` after `delay` s, as an action of `node` (which must outlive the wait).
     void runLater(eng::Node* node, float delay, std::function<void()> callback);
     void playButtonSound();
