@@ -198,7 +198,8 @@ private:
     bool itemBarOpen = false;
     /// The resumed game's status waits for the end of the drop-in.
     bool statusHeld = false;
-    bool videoAsked = false; ///< a video this scene asked for has not yet closed or failed
+    bool videoAsked = false;   ///< a video this scene asked for has not yet closed or failed
+    bool coinsDoubled = false; ///< the result on show has had its coins doubled
     std::unique_ptr<ItemDrag> itemDrag;
     /// The finger that the running board drag or item drag follows; other fingers are ignored.
     std::optional<int> activeTouch;

@@ -266,6 +266,7 @@ void GameScene::buyIAPDoneBtnCallback(eng::Node*) {
 }
 
 void GameScene::videoBtnCallback(eng::Node*) {
+    if (coinsDoubled) return; // the result's coins are doubled once; no video is left to offer
     playButtonSound();
     rewarded = false;
     videoAsked = SceneCommerce::startRewardedVideo();
@@ -291,6 +292,8 @@ void GameScene::onAdsVideoClosed() {
     rewarded = false;
     switch (noticeDialog->getPopupType()) {
     case GameConstant::POPUP_RESULT: {
+        if (coinsDoubled) break;
+        coinsDoubled = true;
         if (doubleCoinsBtn) doubleCoinsBtn->setVisible(false);
         const int coins = resultCoinLabel ? std::atoi(resultCoinLabel->getString().c_str() + 1) : 0;
         gameManager->addCoin(coins);

@@ -1030,6 +1030,42 @@ TEST_F(GameSceneTest, TheShopClosedAfterTheLastStepLeavesTheBoardAndTheBarsBlock
     }
 }
 
+// However the player asks for it again, a result's coins are doubled once.
+TEST_F(GameSceneTest, TheResultsCoinsAreDoubledOnceHoweverOftenTheVideoIsAskedFor) {
+    for (const bool sameFrame : {false, true}) {
+        SCOPED_TRACE(sameFrame ? "both presses before the video" : "the second press after the reward");
+        play({SMALL_BOARD, 1, 100, 400000, 2});
+        drag(cell(0, 3), cell(0, 2));
+        runUntilOver();
+        run(0.5);
+        const int coins = manager->calculateCoin(manager->getScore());
+        ASSERT_GT(coins, 0);
+        const int balance = manager->getCoin();
+        const auto videos = [this] {
+            return std::count(interstitials->calls.begin(), interstitials->calls.end(), "show Rewarded-Video");
+        };
+        const auto before = videos();
+        videoReady();
+        layer->videoBtnCallback(layer->getDoubleCoinsBtn());
+        if (sameFrame) layer->videoBtnCallback(layer->getDoubleCoinsBtn());
+        watchVideo(true);
+        if (!sameFrame) {
+            layer->videoBtnCallback(layer->getDoubleCoinsBtn());
+            EXPECT_EQ(videos() - before, 1) << "no second video";
+        }
+        // Any further video asked for runs to its reward too.
+        for (auto n = videos() - before; n > 1; --n) {
+            interstitials->listener->onDisplay("Rewarded-Video");
+            interstitials->listener->onReward("Rewarded-Video", 1);
+            interstitials->listener->onClose("Rewarded-Video");
+            frame(1.0 / 60);
+        }
+        EXPECT_EQ(manager->getCoin(), balance + coins);
+        EXPECT_EQ(DataManager::getInstance()->loadData("KEY_COIN", 0, true), balance + coins);
+        EXPECT_EQ(layer->getResultCoinLabel()->getString(), "+" + std::to_string(2 * coins));
+    }
+}
+
 TEST_F(GameSceneTest, ACoinPackBoughtInTheShopReachesTheBalanceAndTheBarsWhenTheOverlayIsDone) {
     play({SMALL_BOARD, 30, 3});
     press(layer->getTopBar()->getShopBtn());
