@@ -155,6 +155,8 @@ void TitleScene::shopBtnCallback(eng::Node*) {
 }
 
 void TitleScene::closeIAPBtnCallback(eng::Node*) {
+    // Only the open shop closes: a late press must not bring the menu back over another panel.
+    if (openPanel != Panel::Shop) return;
     openPanel = Panel::None;
     playButtonSound();
     refreshCoins();

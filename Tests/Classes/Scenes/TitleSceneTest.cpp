@@ -626,6 +626,24 @@ TEST_F(Title, OnePurchaseAtATimeAndEveryBalanceFollowsEachOne) {
     EXPECT_EQ(store->asked.back(), IAP_COIN_NAME_ARRAY[3]);
 }
 
+// A second press on the shop's close, lifted once the level page has taken the shop's place,
+// leaves the page open and the menu away.
+TEST_F(Title, TheShopsCloseDoesNothingOnceTheShopHasClosed) {
+    TitleScene* title = restedTitle();
+    tap(menuButton(*title, "shop"));
+    run(4.1);
+    title->closeIAPBtnCallback(nullptr);
+    run(4.1);
+    tap(*static_cast<PlayerLevelBarImage*>(find(*title, "level_bar"))->getPressButton());
+    run(4.1);
+    ASSERT_TRUE(title->getLevelPage()->isVisible());
+    title->closeIAPBtnCallback(nullptr);
+    run(4.1);
+    EXPECT_TRUE(title->getLevelPage()->isVisible());
+    EXPECT_EQ(title->getLevelPage()->position(), Game::SCREEN_CENTER);
+    EXPECT_EQ(menu(*title).position(), eng::Vec2(0, -1024));
+}
+
 TEST_F(Title, TheLevelPageOpensFromTheBarClearsTheNewMarkAndBringsTheMenuBackOnClose) {
     PlayerLevelManager* levels = manager->getPlayerLevelManager();
     levels->addScore(GAME_PLAYER_LEVEL_SCORE_ARRAY[1]);
