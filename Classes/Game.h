@@ -129,6 +129,8 @@ public:
     InAppPurchaseListener* getInAppPurchaseListener() const { return iapListener; }
     void purchase(const std::string& productId);
     void restore();
+    /// True from a purchase or restore until the store has reported its end.
+    bool hasStoreOperationOpen() const { return storeOperations > 0; }
     void showIAPSpinner();
     void hideIAPSpinner();
 

@@ -62,6 +62,7 @@ bool GameManager::isAlienPiece(int row, int col) const {
 }
 
 bool GameManager::onTouchBegan(eng::Vec2 world) {
+    if (gameStatus != GAME_STATUS_PLAYING) return false; // pieces move only in a game in play
     int row = -1;
     int col = -1;
     if (!isTouchBoard(world, row, col)) return false;
@@ -112,6 +113,7 @@ void GameManager::combinePieces(int r1, int c1, int r2, int c2) {
 }
 
 bool GameManager::putItemInBoard(int row, int col, const PiecePtr& item, bool consumeStep) {
+    if (gameStatus != GAME_STATUS_PLAYING) return false;
     return PuzzleGame::putItemInBoard(row, col, item, consumeStep);
 }
 

@@ -30,6 +30,9 @@ void GameManager::setGameStatus(GameStatus status) {
 }
 
 void GameManager::reduceTotalStepByOne(bool combined) {
+    // Only a game in play has a step to spend: whatever reaches here after the steps ran out,
+    // while the board is scored or once the game is over changes nothing.
+    if (gameStatus != GAME_STATUS_PLAYING || totalStep <= 0) return;
     const auto batch = actionBatch();
     totalStep -= 1;
     comboCount = combined ? saturatingAdd(comboCount, 1) : 0;
@@ -120,7 +123,7 @@ void GameManager::rememberStateForUndo() {
 }
 
 void GameManager::undo() {
-    if (historyScore.empty()) return;
+    if (gameStatus != GAME_STATUS_PLAYING || historyScore.empty()) return;
     score = scorePrev = historyScore.back();
     totalStep = totalStepPrev = historyTotalStep.back();
     boardDataString = historyData.back();
@@ -141,6 +144,8 @@ void GameManager::addCoin(int n) {
 }
 
 void GameManager::buyStep() {
+    // Steps are sold to a game in play only.
+    if (gameStatus != GAME_STATUS_PLAYING) return;
     const auto batch = actionBatch(); // the coins and the steps are saved together or not at all
     addCoin(-STEP_PACK_PRICE);
     totalStep = saturatingAdd(totalStep, STEP_PACK_SIZE);
@@ -150,6 +155,7 @@ void GameManager::buyStep() {
 }
 
 void GameManager::buyUndo() {
+    if (gameStatus != GAME_STATUS_PLAYING || !canUndo()) return; // nothing to take back is not charged
     const auto batch = actionBatch();
     addCoin(-UNDO_PRICE);
     undo();
@@ -163,11 +169,14 @@ bool GameManager::hasSavedRecord() const {
 }
 
 void GameManager::bounsRemoveBlock(const std::vector<int>& cellIndexes) {
+    // The one offer, once: a second confirmation, or one after the scoring has begun, gives nothing.
+    if (gameStatus != GAME_STATUS_OUT_OF_MOVES || !canShowBonus()) return;
     const auto batch = actionBatch();
     totalStep = saturatingAdd(totalStep, BONUS_STEPS);
     for (const int i : cellIndexes) {
         if (i < 0 || i >= BOARD_CELLS) continue;
-        putItemInBoard(i / BOARD_COLS, i % BOARD_COLS, Piece::createItemPiece(ITEM_TYPE_BREAK), false);
+        // The breaks are the bonus's own, placed before the game is in play again.
+        PuzzleGame::putItemInBoard(i / BOARD_COLS, i % BOARD_COLS, Piece::createItemPiece(ITEM_TYPE_BREAK), false);
         if (boardView) boardView->showStarEffect(i / BOARD_COLS, i % BOARD_COLS);
     }
     rememberStateForUndo();

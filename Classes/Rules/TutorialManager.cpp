@@ -328,9 +328,10 @@ void TutorialManager::combinePieces(BoardManager& target, BoardViewPort* view, i
 }
 
 void TutorialManager::reduceTotalStepByOne(bool combined) {
+    // As in the real game, only a game in play has a step to spend.
+    if (gameStatus != GAME_STATUS_PLAYING || totalStep <= 0) return;
     totalStep -= 1;
     comboCount = combined ? comboCount + 1 : 0;
-    if (gameStatus != GAME_STATUS_PLAYING) return;
     if (totalStep <= 0) {
         comboCount = 0;
         setGameStatus(GAME_STATUS_OUT_OF_MOVES);

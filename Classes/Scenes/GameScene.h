@@ -160,6 +160,9 @@ private:
     void afterPlayerLevelup();
     /// Puts a lifted piece back or drops a dragged item, at no cost.
     void abandonTouch();
+    /// Whether the game's state keeps the board and the bars from the player's reach, as the dim
+    /// cover does when no panel is over it.
+    bool statusNeedsDimCover() const;
     /// `callback` after `delay` s, as an action of `node` (which must outlive the wait).
     void runLater(eng::Node* node, float delay, std::function<void()> callback);
     void playButtonSound();
@@ -195,7 +198,8 @@ private:
     bool itemBarOpen = false;
     /// The resumed game's status waits for the end of the drop-in.
     bool statusHeld = false;
-    bool videoAsked = false; ///< a video this scene asked for has not yet closed or failed
+    bool videoAsked = false;   ///< a video this scene asked for has not yet closed or failed
+    bool coinsDoubled = false; ///< the result on show has had its coins doubled
     std::unique_ptr<ItemDrag> itemDrag;
     /// The finger that the running board drag or item drag follows; other fingers are ignored.
     std::optional<int> activeTouch;

@@ -256,6 +256,7 @@ void GameScene::showFinalScore() {
     content->addChild(resultCoinLabel);
 
     doubleCoinsBtn = nullptr;
+    coinsDoubled = false;
     if (coins > 0) {
         doubleCoinsBtn = UIHelper::frameButton("btn_video_play_2x_coin.png", "btn_video_play_2x_coin.png");
         doubleCoinsBtn->addClickEventListener([this](eng::Node* sender) { videoBtnCallback(sender); });

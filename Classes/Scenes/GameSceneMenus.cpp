@@ -86,10 +86,27 @@ void GameScene::closeIAPBtnCallback(eng::Node*) {
     playButtonSound();
     touchCover->setVisible(true);
     touchCover->runAction(eng::Sequence::create(eng::DelayTime::create(SHOP_SLIDE_TIME), eng::Hide::create()));
-    dimCover->runAction(eng::Sequence::create(eng::FadeTo::create(SHOP_CLOSE_FADE, 0), eng::Hide::create()));
+    // The shop only borrowed the dim cover: faded out, it goes on blocking what the game's state
+    // keeps from the player's reach.
+    dimCover->runAction(eng::Sequence::create(eng::FadeTo::create(SHOP_CLOSE_FADE, 0), eng::CallFunc::create([this] {
+                                                  dimCover->setVisible(statusNeedsDimCover());
+                                              })));
     const eng::Vec2 at = shopPanel->position();
     AnimationManager::moveWithEaseIn(shopPanel.get(), at, eng::Vec2(at.x, Game::SCREEN_SIZE.y), 0, SHOP_SLIDE_TIME);
     topBar->refresh();
+}
+
+bool GameScene::statusNeedsDimCover() const {
+    switch (gameManager->getGameStatus()) {
+    case GameConstant::GAME_STATUS_ENDING:
+        return true; // the board is being scored
+    case GameConstant::GAME_STATUS_OUT_OF_MOVES:
+        // Between the notice, the bonus offer and the scoring; the offer's popup and the block
+        // marking take the touches themselves.
+        return !noticeDialog->isShowing() && !markingBlocks;
+    default:
+        return false;
+    }
 }
 
 void GameScene::addStepBtnCallback(eng::Node*) {
@@ -249,6 +266,7 @@ void GameScene::buyIAPDoneBtnCallback(eng::Node*) {
 }
 
 void GameScene::videoBtnCallback(eng::Node*) {
+    if (coinsDoubled) return; // the result's coins are doubled once; no video is left to offer
     playButtonSound();
     rewarded = false;
     videoAsked = SceneCommerce::startRewardedVideo();
@@ -274,6 +292,8 @@ void GameScene::onAdsVideoClosed() {
     rewarded = false;
     switch (noticeDialog->getPopupType()) {
     case GameConstant::POPUP_RESULT: {
+        if (coinsDoubled) break;
+        coinsDoubled = true;
         if (doubleCoinsBtn) doubleCoinsBtn->setVisible(false);
         const int coins = resultCoinLabel ? std::atoi(resultCoinLabel->getString().c_str() + 1) : 0;
         gameManager->addCoin(coins);

@@ -18,6 +18,12 @@ std::string text(const char* key) {
     return LocalizationManager::getInstance()->getString(key, "");
 }
 
+/// A purchase or restore still waits on the store; the shop starts no other until it has ended,
+/// so every result finds the scene that asked for it still waiting.
+bool storeBusy() {
+    return Game::getInstance()->hasStoreOperationOpen();
+}
+
 void showOverlay(eng::Node* scene, SceneCommerce::DoneCallback done) {
     Game::getInstance()->getIAPNode()->show(scene, std::move(done));
 }
@@ -34,11 +40,13 @@ void restoreAudio() {
 namespace SceneCommerce {
 
 void restore(eng::Node* scene, DoneCallback done) {
+    if (storeBusy()) return;
     showOverlay(scene, std::move(done));
     Game::getInstance()->restore();
 }
 
 void buyRemoveAds(eng::Node* scene, DoneCallback done) {
+    if (storeBusy()) return;
     showOverlay(scene, std::move(done));
     Game::getInstance()->restore();
     Game::getInstance()->purchase("Remove-Ads");
@@ -49,6 +57,7 @@ void buyCoins(eng::Node* scene, int packIndex, DoneCallback done) {
         eng::logf("SceneCommerce: buyCoins return [no pack %d]", packIndex);
         return;
     }
+    if (storeBusy()) return;
     showOverlay(scene, std::move(done));
     Game::getInstance()->purchase(IAP_COIN_NAME_ARRAY[packIndex]);
 }

@@ -1,5 +1,8 @@
 // What the title and the game scene do alike with purchases and rewarded videos: the purchase
 // overlay around a restore or a purchase, and the audio, the flag and the network around a video.
+//
+// One purchase or restore at a time: while one waits on the store, none of the three below
+// starts anything.
 #pragma once
 
 #include "Engine/Scene/Node.h"

@@ -104,6 +104,8 @@ private:
     void sendFreeCoinAway();
     /// The free-coin popup's wait, counting down while it shows.
     void refreshFreeCoinWait();
+    /// The menu's and the shop's balances show the saved coins.
+    void refreshCoins();
     /// Blocks touches for `seconds`, cancelling any earlier block.
     void blockTouches(float seconds);
     /// Pushes a story over the title after the screen has gone black.

@@ -131,8 +131,7 @@ void TitleScene::onAdsVideoClosed() {
         // neither lose the reward nor collect it twice.
         const auto batch = gameManager->actionBatch();
         gameManager->addCoin(FREE_COINS);
-        UIHelper::setFittedString(*coinLabel, std::to_string(gameManager->getCoin()), UIHelper::COIN_FRAME_ROOM);
-        shopPanel->refresh();
+        refreshCoins();
         gameManager->resetFreeCoinTimer();
     }
     freeCoinHitBtn->setTouchEnabled(false);
@@ -156,9 +155,11 @@ void TitleScene::shopBtnCallback(eng::Node*) {
 }
 
 void TitleScene::closeIAPBtnCallback(eng::Node*) {
+    // Only the open shop closes: a late press must not bring the menu back over another panel.
+    if (openPanel != Panel::Shop) return;
     openPanel = Panel::None;
     playButtonSound();
-    UIHelper::setFittedString(*coinLabel, std::to_string(gameManager->getCoin()), UIHelper::COIN_FRAME_ROOM);
+    refreshCoins();
     blockTouches(SLIDE_TIME);
     shopPanel->runAction(eng::Sequence::create(slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 1.5f * Game::SCREEN_SIZE.y)),
                                                eng::Hide::create()));
@@ -182,6 +183,11 @@ void TitleScene::buyCoinIAPBtnCallback(int packIndex) {
 
 void TitleScene::buyIAPDoneBtnCallback(eng::Node*) {
     game->getIAPNode()->hide();
+    refreshCoins();
+}
+
+void TitleScene::refreshCoins() {
+    UIHelper::setFittedString(*coinLabel, std::to_string(gameManager->getCoin()), UIHelper::COIN_FRAME_ROOM);
     shopPanel->refresh();
 }
 

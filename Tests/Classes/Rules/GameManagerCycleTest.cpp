@@ -284,7 +284,12 @@ TEST(GameManagerHistory, UndoReturnsToTheStateJustBeforeTheStep) {
         {"bought steps", [](Session& s) { s.game->buyStep(); }, 40, 0},
         {"break", [](Session& s) { s.game->putItemInBoard(0, 4, Piece::createItemPiece(ITEM_TYPE_BREAK), true); }, 9,
          5000},
-        {"bonus", [](Session& s) { s.game->bounsRemoveBlock({4}); }, 40, 5000},
+        {"bonus",
+         [](Session& s) {
+             s.game->setGameStatus(GAME_STATUS_OUT_OF_MOVES);
+             s.game->bounsRemoveBlock({4});
+         },
+         40, 5000},
     };
     for (const auto& c : cases) {
         MemoryStorage store;
@@ -415,8 +420,8 @@ TEST(GameManagerHistory, StepsBoughtWhenOutOfStepsSurviveAMoveAndAnUndo) {
     writeSavedGame(store, {{"G1 . . . . ."}, 0, GAME_STATUS_OUT_OF_MOVES, 0, 0, 0, 50});
     Session s(store);
     s.resume();
-    s.game->buyStep();
     s.game->setGameStatus(GAME_STATUS_PLAYING);
+    s.game->buyStep();
     EXPECT_FALSE(s.drag({0, 0}, {4, 4}));
     EXPECT_EQ(s.game->getTotalStep(), 29);
     s.game->buyUndo();
@@ -425,4 +430,83 @@ TEST(GameManagerHistory, StepsBoughtWhenOutOfStepsSurviveAMoveAndAnUndo) {
         s.game->skipStepByOne();
     EXPECT_EQ(s.game->getTotalStep(), 0);
     EXPECT_EQ(s.game->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+}
+
+// A press that reaches the game after its steps ran out, while it is scored or once it is over
+// finds nothing to act on: the steps never go below 0, nothing is charged, taken back or saved.
+TEST(GameManagerStatus, OutOfPlayNoSkipPurchaseUndoItemMoveOrSecondBonusChangesTheGame) {
+    struct Case {
+        const char* name;
+        std::function<void(Session&)> reach; // from the game that has just run out of steps
+    };
+    const Case cases[] = {
+        {"out of steps", [](Session&) {}},
+        {"scored", [](Session& s) { s.game->endGame(); }},
+        {"over",
+         [](Session& s) {
+             s.game->endGame();
+             s.run(2);
+         }},
+        {"bonus taken, then out of steps again",
+         [](Session& s) {
+             s.game->bounsRemoveBlock({});
+             while (s.game->getTotalStep() > 0)
+                 s.game->skipStepByOne();
+         }},
+    };
+    const std::pair<const char*, std::function<void(Session&)>> presses[] = {
+        {"skip", [](Session& s) { s.game->skipStepByOne(); }},
+        {"steps bought", [](Session& s) { s.game->buyStep(); }},
+        {"undo bought", [](Session& s) { s.game->buyUndo(); }},
+        {"undo", [](Session& s) { s.game->undo(); }},
+        {"break", [](Session& s) { s.game->putItemInBoard(0, 1, Piece::createItemPiece(ITEM_TYPE_BREAK), true); }},
+        {"move",
+         [](Session& s) {
+             s.drag({0, 0}, {3, 3});
+         }},
+        {"combination",
+         [](Session& s) {
+             s.drag({0, 3}, {0, 2});
+         }},
+        {"bonus", [](Session& s) { s.game->bounsRemoveBlock({4}); }},
+    };
+    for (const auto& c : cases) {
+        MemoryStorage store;
+        writeSavedGame(store, {{"G1 G1 . G1 R2 ."}, 1, GAME_STATUS_PLAYING, 0, 0, 0, 50});
+        Session s(store);
+        s.resume();
+        EXPECT_FALSE(s.drag({0, 4}, {2, 4})); // the last step, which leaves one to undo
+        ASSERT_EQ(s.game->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+        c.reach(s);
+        const GameStatus status = s.game->getGameStatus();
+        const std::string board = s.board();
+        const auto saved = store.values();
+        const int steps = s.game->getTotalStep();
+        const int coins = s.game->getCoin();
+        const int score = s.game->getScore();
+        const int history = s.game->getHistoryCount();
+        for (const auto& [press, act] : presses) {
+            if (std::string(press) == "bonus" && status == GAME_STATUS_OUT_OF_MOVES && s.game->canShowBonus())
+                continue; // the one offer, which is the bonus's own business
+            act(s);
+            EXPECT_EQ(s.game->getGameStatus(), status) << c.name << ": " << press;
+            EXPECT_EQ(s.game->getTotalStep(), steps) << c.name << ": " << press;
+            EXPECT_EQ(s.game->getCoin(), coins) << c.name << ": " << press;
+            EXPECT_EQ(s.game->getScore(), score) << c.name << ": " << press;
+            EXPECT_EQ(s.game->getHistoryCount(), history) << c.name << ": " << press;
+            EXPECT_EQ(s.board(), board) << c.name << ": " << press;
+            EXPECT_TRUE(store.values() == saved) << c.name << ": " << press;
+        }
+    }
+}
+
+TEST(GameManagerPaid, AnUndoWithNothingToTakeBackCostsNothing) {
+    MemoryStorage store;
+    writeSavedGame(store, {{"G1 . . . . ."}, 10, GAME_STATUS_PLAYING, 0, 0, 0, 50});
+    Session s(store);
+    s.resume();
+    ASSERT_FALSE(s.game->canUndo());
+    s.game->buyUndo();
+    EXPECT_EQ(s.game->getCoin(), 50);
+    EXPECT_EQ(store.raw("KEY_COIN"), "50");
 }

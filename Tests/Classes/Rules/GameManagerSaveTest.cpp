@@ -279,6 +279,7 @@ TEST(GameManagerBatches, EachActionReachesTheStoreWhole) {
     struct Case {
         const char* name;
         std::function<void(Session&)> action;
+        bool offered = false; ///< the game has run out of steps and offers its bonus
     };
     const Case cases[] = {
         {"last step with its drop and status change", [](Session& s) { s.game->skipStepByOne(); }},
@@ -305,7 +306,8 @@ TEST(GameManagerBatches, EachActionReachesTheStoreWhole) {
         {"bonus",
          [](Session& s) {
              s.game->bounsRemoveBlock({0, 1, 3});
-         }},
+         },
+         true},
     };
     for (const auto& c : cases) {
         MemoryStorage store;
@@ -314,6 +316,7 @@ TEST(GameManagerBatches, EachActionReachesTheStoreWhole) {
         s.resume();
         s.game->buyStep(); // leaves an undo record and steps to spend
         s.drag({0, 4}, {4, 4});
+        if (c.offered) s.game->setGameStatus(GAME_STATUS_OUT_OF_MOVES);
         store.forgetHistory();
         const auto before = store.values();
         c.action(s);

@@ -152,6 +152,9 @@ TEST_F(GameManagerStoreTest, AKillInTheMiddleOfAStepLeavesTheStateBeforeOrAfter)
     const auto step = [](GameStorage& storage) {
         Session s(storage);
         s.resume();
+        // The full board is out of moves once resumed; only a game in play spends the step whose
+        // drop finds no move again.
+        s.game->setGameStatus(GAME_STATUS_PLAYING);
         srand48(21);
         s.game->skipStepByOne();
     };

@@ -237,3 +237,16 @@ TEST_F(TutorialTest, FollowingTheHintsPlaysTheWholeScript) {
     EXPECT_EQ(TutorialManager::getTutorialHint(11).kind, TutorialHint::NONE);
     EXPECT_EQ(TutorialManager::getTutorialHint(12).kind, TutorialHint::NONE);
 }
+
+TEST_F(TutorialTest, AStepSpentOnceTheStepsHaveRunOutOrWhileScoringChangesNothing) {
+    tutorial->setupTutorial(10);
+    for (int i = 0; i < 6; ++i)
+        tutorial->skipStepByOne();
+    ASSERT_EQ(tutorial->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+    tutorial->skipStepByOne();
+    EXPECT_EQ(tutorial->getTotalStep(), 0);
+    tutorial->endGame();
+    tutorial->skipStepByOne();
+    EXPECT_EQ(tutorial->getTotalStep(), 0);
+    EXPECT_EQ(statuses.size(), 3u) << "playing, out of steps, scored";
+}

@@ -1000,6 +1000,84 @@ TEST_F(GameSceneTest, TheDueReviewPromptComesBeforeTheTitleOrTheNewGameWhateverT
     }
 }
 
+// The shop only borrows the dim cover. Closed while the game is in play it lifts the cover;
+// closed after the last step or while the board is scored it leaves the board and the bars
+// blocked, so the scoring counts every alien and nothing is charged meanwhile.
+TEST_F(GameSceneTest, TheShopClosedAfterTheLastStepLeavesTheBoardAndTheBarsBlocked) {
+    struct Case {
+        const char* name;
+        double openAt; // seconds after the move, -1 before it
+        bool blocked;
+    };
+    const Case cases[] = {
+        {"in play", -1, false},
+        {"the out-of-steps notice", 0.5, true},
+        {"the final scoring", 3.0, true},
+    };
+    // Four rows of aliens that do not combine, and no bonus left: the last step starts the scoring.
+    const std::vector<std::string> rows = {
+        ".  .  .  .  .  .", "g1 r1 y1 b1 g1 r1", ".  .  .  .  .  .", "b1 g1 r1 y1 b1 g1",
+        ".  .  .  .  .  .", "y1 b1 g1 r1 y1 b1", ".  .  .  .  .  .", "r1 y1 b1 g1 r1 y1",
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        play({rows, 2, 100, 0, 2});
+        drag(cell(0, 0), cell(1, 0)); // leaves a step to undo
+        if (c.openAt >= 0) {
+            drag(cell(2, 0), cell(3, 0));
+            ASSERT_EQ(manager->getGameStatus(), GAME_STATUS_OUT_OF_MOVES);
+            run(c.openAt);
+        }
+        layer->shopBtnCallback(nullptr);
+        run(0.5);
+        press(layer->getShopPanel()->getCloseBtn());
+        run(0.5);
+        EXPECT_EQ(layer->getDimCover()->isVisible(), c.blocked);
+        press(layer->getTopBar()->getUndoBtn());
+        EXPECT_EQ(layer->getMainDialog()->isShowing(), !c.blocked);
+        if (!c.blocked) continue;
+        runUntilOver();
+        EXPECT_EQ(manager->getScore(), 24 * PuzzleGame::calculatePieceScore(1, 1, 1));
+        EXPECT_EQ(manager->getCoin(), 100);
+    }
+}
+
+// However the player asks for it again, a result's coins are doubled once.
+TEST_F(GameSceneTest, TheResultsCoinsAreDoubledOnceHoweverOftenTheVideoIsAskedFor) {
+    for (const bool sameFrame : {false, true}) {
+        SCOPED_TRACE(sameFrame ? "both presses before the video" : "the second press after the reward");
+        play({SMALL_BOARD, 1, 100, 400000, 2});
+        drag(cell(0, 3), cell(0, 2));
+        runUntilOver();
+        run(0.5);
+        const int coins = manager->calculateCoin(manager->getScore());
+        ASSERT_GT(coins, 0);
+        const int balance = manager->getCoin();
+        const auto videos = [this] {
+            return std::count(interstitials->calls.begin(), interstitials->calls.end(), "show Rewarded-Video");
+        };
+        const auto before = videos();
+        videoReady();
+        layer->videoBtnCallback(layer->getDoubleCoinsBtn());
+        if (sameFrame) layer->videoBtnCallback(layer->getDoubleCoinsBtn());
+        watchVideo(true);
+        if (!sameFrame) {
+            layer->videoBtnCallback(layer->getDoubleCoinsBtn());
+            EXPECT_EQ(videos() - before, 1) << "no second video";
+        }
+        // Any further video asked for runs to its reward too.
+        for (auto n = videos() - before; n > 1; --n) {
+            interstitials->listener->onDisplay("Rewarded-Video");
+            interstitials->listener->onReward("Rewarded-Video", 1);
+            interstitials->listener->onClose("Rewarded-Video");
+            frame(1.0 / 60);
+        }
+        EXPECT_EQ(manager->getCoin(), balance + coins);
+        EXPECT_EQ(DataManager::getInstance()->loadData("KEY_COIN", 0, true), balance + coins);
+        EXPECT_EQ(layer->getResultCoinLabel()->getString(), "+" + std::to_string(2 * coins));
+    }
+}
+
 TEST_F(GameSceneTest, ACoinPackBoughtInTheShopReachesTheBalanceAndTheBarsWhenTheOverlayIsDone) {
     play({SMALL_BOARD, 30, 3});
     press(layer->getTopBar()->getShopBtn());

@@ -586,11 +586,62 @@ TEST_F(Title, TheRemoveAdsOfferRestoresFirstAndRestoreOnlyRestores) {
     run(4.1);
     tap(*shop->getSpecialBtn());
     EXPECT_EQ(store->asked, (std::vector<std::string>{"restore", "Remove-Ads"}));
+    store->listener->onRestoreComplete(true, "");
     store->listener->onPurchaseCanceled(product("Remove-Ads"));
     run(0.5);
     tap(*shop->getRestoreBtn());
     EXPECT_EQ(store->asked.back(), "restore");
     EXPECT_EQ(store->asked.size(), 3u);
+}
+
+// While one purchase waits on the store, the shop starts no other; each purchase that completes
+// shows its balance in the shop and on the menu behind it at once.
+TEST_F(Title, OnePurchaseAtATimeAndEveryBalanceFollowsEachOne) {
+    TitleScene* title = restedTitle();
+    UIIAPNode* shop = title->getShopPanel();
+    const auto* menuCoins = static_cast<eng::Label*>(find(*title, "coins"));
+    tap(menuButton(*title, "shop"));
+    run(4.1);
+    int expected = manager->getCoin();
+    for (const int pack : {0, 2}) {
+        tap(*shop->getCoinPackBtn(pack));
+        ASSERT_EQ(store->asked.back(), IAP_COIN_NAME_ARRAY[pack]);
+        const size_t asked = store->asked.size();
+        tap(*shop->getCoinPackBtn(pack == 0 ? 3 : 1));
+        tap(*shop->getSpecialBtn());
+        tap(*shop->getRestoreBtn());
+        EXPECT_EQ(store->asked.size(), asked) << "nothing more starts while the sheet is open";
+        store->listener->onPurchaseSuccess(product(IAP_COIN_NAME_ARRAY[pack]));
+        run(0.6);
+        expected += IAP_COIN_QTY_ARRAY[pack];
+        EXPECT_EQ(DataManager::getInstance()->loadData("KEY_COIN", 0, true), expected);
+        EXPECT_EQ(shop->getCoinLabel()->getString(), std::to_string(expected));
+        EXPECT_EQ(menuCoins->getString(), std::to_string(expected));
+    }
+    // A purchase cancelled on the sheet frees the shop for the next.
+    tap(*shop->getCoinPackBtn(1));
+    store->listener->onPurchaseCanceled(product(IAP_COIN_NAME_ARRAY[1]));
+    run(0.6);
+    tap(*shop->getCoinPackBtn(3));
+    EXPECT_EQ(store->asked.back(), IAP_COIN_NAME_ARRAY[3]);
+}
+
+// A second press on the shop's close, lifted once the level page has taken the shop's place,
+// leaves the page open and the menu away.
+TEST_F(Title, TheShopsCloseDoesNothingOnceTheShopHasClosed) {
+    TitleScene* title = restedTitle();
+    tap(menuButton(*title, "shop"));
+    run(4.1);
+    title->closeIAPBtnCallback(nullptr);
+    run(4.1);
+    tap(*static_cast<PlayerLevelBarImage*>(find(*title, "level_bar"))->getPressButton());
+    run(4.1);
+    ASSERT_TRUE(title->getLevelPage()->isVisible());
+    title->closeIAPBtnCallback(nullptr);
+    run(4.1);
+    EXPECT_TRUE(title->getLevelPage()->isVisible());
+    EXPECT_EQ(title->getLevelPage()->position(), Game::SCREEN_CENTER);
+    EXPECT_EQ(menu(*title).position(), eng::Vec2(0, -1024));
 }
 
 TEST_F(Title, TheLevelPageOpensFromTheBarClearsTheNewMarkAndBringsTheMenuBackOnClose) {
