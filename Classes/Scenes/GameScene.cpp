@@ -247,5 +247,5 @@ void GameScene::runLater(eng::Node* node, float delay, std::function<void()> cal
 }
 
 void GameScene::playButtonSound() {
-    AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false);
+    AudioManager::getInstance()->playSfx(GameConstant::BUTTON_SOUND, false);
 }

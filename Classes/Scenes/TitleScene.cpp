@@ -267,7 +267,7 @@ void TitleScene::runLater(float delay, std::function<void()> callback) {
 }
 
 void TitleScene::playButtonSound() {
-    AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false);
+    AudioManager::getInstance()->playSfx(GameConstant::BUTTON_SOUND, false);
 }
 
 void TitleScene::playBtnCallback(eng::Node*) {
