@@ -26,9 +26,6 @@ namespace {
 
 // The bonus lets the player clear up to this many blocks.
 constexpr int MAX_MARKS = 10;
-// Seconds before a notice plays, and how long it stays after.
-constexpr float NOTICE_DELAY = 0.5f;
-constexpr float NOTICE_HOLD = 2.3f;
 // Seconds after the block marking opens before its confirm button takes touches.
 constexpr float MARK_CONFIRM_DELAY = 0.4f;
 constexpr float ENDING_FADE = 0.5f;
@@ -74,9 +71,9 @@ void GameScene::showStepNotice() {
     eng::Armature* effect = effectArmature.get();
     const std::string movement = localMovement("popup_20_step");
     effect->runAction(
-        eng::Sequence::create(eng::DelayTime::create(NOTICE_DELAY),
+        eng::Sequence::create(eng::DelayTime::create(BoardStage::NOTICE_DELAY),
                               eng::CallFunc::create([effect, movement] { effect->getAnimation()->play(movement); }),
-                              eng::DelayTime::create(NOTICE_HOLD)));
+                              eng::DelayTime::create(BoardStage::NOTICE_HOLD)));
 }
 
 void GameScene::showBounsStep() {
@@ -86,9 +83,9 @@ void GameScene::showBounsStep() {
     eng::Armature* effect = effectArmature.get();
     const std::string movement = localMovement("popup_nostep");
     effect->runAction(
-        eng::Sequence::create(eng::DelayTime::create(NOTICE_DELAY),
+        eng::Sequence::create(eng::DelayTime::create(BoardStage::NOTICE_DELAY),
                               eng::CallFunc::create([effect, movement] { effect->getAnimation()->play(movement); }),
-                              eng::DelayTime::create(NOTICE_HOLD), eng::CallFunc::create([this] {
+                              eng::DelayTime::create(BoardStage::NOTICE_HOLD), eng::CallFunc::create([this] {
                                   if (gameManager->canShowBonus())
                                       showBounsVideoPage();
                                   else
