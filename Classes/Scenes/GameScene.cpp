@@ -4,6 +4,7 @@
 #include "GameEngine/AudioManager.h"
 #include "Rules/GameManager.h"
 #include "Rules/PlayerLevelManager.h"
+#include "Scenes/StoryTimeline.h"
 #include "Scenes/TitleScene.h"
 #include "UI/Board/PieceImage.h"
 #include "UI/UIDialogNode.h"
@@ -27,8 +28,6 @@ constexpr int EFFECT_Z = 3005;
 constexpr int COVER_Z = 6000;
 constexpr int TOUCH_COVER_Z = 3050;
 constexpr int DIM_COVER_Z = 3012;
-// Seconds the white cover takes to fade after the ending story.
-constexpr float WHITE_FADE_TIME = 0.5f;
 
 } // namespace
 
@@ -205,7 +204,7 @@ void GameScene::onEnter() {
         endingPushed = false;
         whiteCover->setVisible(true);
         whiteCover->setOpacity(255);
-        whiteCover->runAction(eng::Sequence::create(eng::FadeOut::create(WHITE_FADE_TIME), eng::Hide::create()));
+        whiteCover->runAction(eng::Sequence::create(eng::FadeOut::create(story::WHITE_FADE_TIME), eng::Hide::create()));
         scheduleUpdate();
     }
 }

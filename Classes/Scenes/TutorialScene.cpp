@@ -7,6 +7,7 @@
 #include "Rules/GameConstant.h"
 #include "Rules/GameManager.h"
 #include "Rules/TutorialManager.h"
+#include "Scenes/StoryTimeline.h"
 #include "Scenes/TitleScene.h"
 #include "UI/UIDialogNode.h"
 #include "UI/UIHelpers.h"
@@ -28,7 +29,6 @@ constexpr int EFFECT_Z = 3005;
 constexpr int BLOCKER_Z = 3050;
 constexpr int FINGER_Z = 3015;
 constexpr int WHITE_Z = 3020;
-constexpr float WHITE_FADE_TIME = 0.5f;
 // The finger's movements.
 constexpr float DRAG_HINT_TIME = 1.0f;
 constexpr float HINT_PAUSE = 0.5f;
@@ -145,7 +145,7 @@ void TutorialScene::setup(bool fromOpening) {
         auto white = UIHelper::fullScreenCover(UIHelper::COVER_IMAGE, 255);
         white->setVisible(true);
         addChild(white, WHITE_Z);
-        white->runAction(eng::Sequence::create(eng::FadeOut::create(WHITE_FADE_TIME), eng::Hide::create()));
+        white->runAction(eng::Sequence::create(eng::FadeOut::create(story::WHITE_FADE_TIME), eng::Hide::create()));
     }
     tutorial->addBoardToNode(this, BoardStage::boardCenter(), [this] { changeGameStatusCallback(nullptr); }, {});
     tutorial->startGame();
