@@ -41,12 +41,6 @@ std::string localMovement(const char* name) {
     return Game::isJapanese() ? std::string(name) + "_jp" : name;
 }
 
-std::shared_ptr<eng::Label> ttf(const std::string& text, const char* font, float size, eng::Color3B color) {
-    auto label = eng::Label::createWithTTF(text, font, size);
-    label->setColor(color);
-    return label;
-}
-
 } // namespace
 
 void GameScene::changeGameStatusCallback(eng::Node*) {
@@ -115,7 +109,7 @@ void GameScene::setupBounsNode() {
     frame->setPosition(-55, 0);
     bonusPanel->addChild(frame, 2000);
 
-    remainingMarksLabel = ttf("99", "fonts/Neoterique.ttf", 73, {255, 255, 255});
+    remainingMarksLabel = UIHelper::label("99", "fonts/Neoterique.ttf", 73, {255, 255, 255});
     remainingMarksLabel->setPosition(0, -5);
     bonusPanel->addChild(remainingMarksLabel, PANEL_ITEM_Z);
 
@@ -229,19 +223,19 @@ void GameScene::showFinalScore() {
     gameManager->updateRanking();
     game->retrieveRanking("qorvane_highest_score");
 
-    auto scoreLabel =
-        ttf(Game::getNumToCommaString(static_cast<uint64_t>(score), 3, ","), "fonts/Neoterique.ttf", 55, RESULT_GOLD);
+    auto scoreLabel = UIHelper::label(Game::getNumToCommaString(static_cast<uint64_t>(score), 3, ","),
+                                      "fonts/Neoterique.ttf", 55, RESULT_GOLD);
     scoreLabel->setPosition(0, 45);
     content->addChild(scoreLabel);
 
-    rankingLabel = ttf("World Ranking   ???", "fonts/AGENCYR.TTF", 30, {255, 255, 255});
+    rankingLabel = UIHelper::label("World Ranking   ???", "fonts/AGENCYR.TTF", 30, {255, 255, 255});
     rankingLabel->setPosition(0, 0);
     content->addChild(rankingLabel);
 
     auto coinIcon = eng::Sprite::createWithSpriteFrameName("icon_coins.png");
     coinIcon->setAnchorPoint({0, 0.5f});
     const int coins = gameManager->calculateCoin(score);
-    resultCoinLabel = ttf(eng::formatText("+%d", coins), "fonts/Neoterique.ttf", 55, RESULT_GOLD);
+    resultCoinLabel = UIHelper::label(eng::formatText("+%d", coins), "fonts/Neoterique.ttf", 55, RESULT_GOLD);
     resultCoinLabel->setAnchorPoint({0, 0.5f});
     // Icon and amount form one centred row.
     const int width = static_cast<int>(coinIcon->contentSize().width + resultCoinLabel->contentSize().width + 10);
