@@ -41,22 +41,6 @@ const char* modeName(GameMode mode) {
 
 } // namespace
 
-Game* Game::_instance = nullptr;
-
-Game* Game::getInstance() {
-    if (!_instance) {
-        // Stored before init() runs, so what init() calls finds the facade and starts no second one.
-        _instance = new Game();
-        _instance->init();
-    }
-    return _instance;
-}
-
-void Game::destroyInstance() {
-    delete _instance;
-    _instance = nullptr;
-}
-
 Game* Game::existingInstance() {
     return _instance;
 }
@@ -76,10 +60,7 @@ Game::Game() {
     initialised = false;
 }
 
-Game::~Game() {
-    // Cleared first: what the members' destructors reach finds no half-destroyed facade.
-    if (_instance == this) _instance = nullptr;
-}
+Game::~Game() = default;
 
 void Game::init() {
     if (initialised) return;

@@ -4,6 +4,7 @@
 // offers the text and animation helpers that every part of the game uses.
 #pragma once
 
+#include "GameEngine/Singleton.h"
 #include "Plugins/Plugins.h"
 #include "Rules/GameCenterListener.h"
 
@@ -79,11 +80,12 @@ enum LanguageCode {
     LANGUAGE_JAPANESE = 10,
 };
 
-class Game : public plugins::StoreListener, public plugins::RatingListener, public plugins::GameServicesListener {
+/// The facade: Game::getInstance() builds it on first use and runs its whole initialisation.
+class Game : public plugins::StoreListener,
+             public plugins::RatingListener,
+             public plugins::GameServicesListener,
+             public RenewableSingleton<Game> {
 public:
-    /// The facade; the first call builds it and runs its whole initialisation.
-    static Game* getInstance();
-    static void destroyInstance();
     /// The facade if it has been built (and is not being destroyed), without building it.
     static Game* existingInstance();
     ~Game() override;
@@ -197,9 +199,8 @@ public:
     static eng::Vec2 SCREEN_GL_SIZE;
 
 private:
+    friend class Singleton<Game>;
     Game();
-
-    static Game* _instance;
 
     /// The maker's service login and the advertising set-up of the device's language.
     void initServicesAndAds();

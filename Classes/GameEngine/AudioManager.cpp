@@ -17,18 +17,6 @@ eng::SettingsStore& store() {
 
 } // namespace
 
-AudioManager* AudioManager::_instance = nullptr;
-
-AudioManager* AudioManager::getInstance() {
-    if (!_instance) _instance = new AudioManager();
-    return _instance;
-}
-
-void AudioManager::destroyInstance() {
-    delete _instance;
-    _instance = nullptr;
-}
-
 AudioManager::AudioManager()
     : audio(store().getBool("KEY_AUDIO", true)), bgm(store().getBool("KEY_AUDIO_BGM", true)),
       sfx(store().getBool("KEY_AUDIO_SFX", true)), volume(store().getFloat("KEY_AUDIO_VOLUME", 1.0f)),

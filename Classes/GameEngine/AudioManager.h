@@ -7,15 +7,16 @@
 // against a later ordinary resume.
 #pragma once
 
+#include "GameEngine/Singleton.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
-class AudioManager {
+/// AudioManager::destroyInstance() forgets the manager, so the next getInstance() reads the
+/// settings anew (tests).
+class AudioManager : public RenewableSingleton<AudioManager> {
 public:
-    static AudioManager* getInstance();
-    /// Forgets the manager, so the next getInstance() reads the settings anew (tests).
-    static void destroyInstance();
     ~AudioManager();
 
     void setAudio(bool on);
@@ -69,9 +70,8 @@ public:
     const std::vector<std::pair<int, std::string>>& playingSfx() const { return sfxList; }
 
 private:
+    friend class Singleton<AudioManager>;
     AudioManager();
-
-    static AudioManager* _instance;
 
     int startBgm(const std::string& path, bool loop);
 

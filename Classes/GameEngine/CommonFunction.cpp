@@ -56,13 +56,6 @@ void registerNatives(const std::vector<std::string>& names) {
 
 } // namespace
 
-CommonFunction* CommonFunction::_instance = nullptr;
-
-CommonFunction* CommonFunction::getInstance() {
-    if (!_instance) _instance = new CommonFunction(); // lives for the whole run, never destroyed
-    return _instance;
-}
-
 std::string CommonFunction::getPackageName() {
     return textCall("getPackageName");
 }

@@ -10,13 +10,16 @@
 // rewarded-video events. They are delivered on the main thread, and a null receiver drops them.
 #pragma once
 
+#include "GameEngine/Singleton.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-class CommonFunction {
+/// CommonFunction::getInstance(): the bridge, made on first use and kept for the whole run.
+class CommonFunction : public Singleton<CommonFunction> {
 public:
     CommonFunction(const CommonFunction&) = delete;
     CommonFunction& operator=(const CommonFunction&) = delete;
@@ -30,9 +33,6 @@ public:
 
     /// The five video events, in the order of their natives.
     enum VideoEvent { VIDEO_READY, VIDEO_STARTED, VIDEO_REWARD, VIDEO_CLOSED, VIDEO_FAILED, VIDEO_EVENT_COUNT };
-
-    /// The singleton, made on first use and kept for the whole run.
-    static CommonFunction* getInstance();
 
     virtual std::string getPackageName();
     virtual std::string getPackageVersion();
@@ -123,9 +123,8 @@ public:
     virtual ~CommonFunction() = default;
 
 private:
+    friend class Singleton<CommonFunction>;
     CommonFunction() = default;
-
-    static CommonFunction* _instance;
 
     CommonCallback commonCallback;
     std::array<VideoCallback, VIDEO_EVENT_COUNT> adsVideoCallbacks;

@@ -253,13 +253,6 @@ int digitSum(const std::vector<int>& digits) {
 
 } // namespace
 
-DataEncryptor* DataEncryptor::_dataEncryptor = nullptr;
-
-DataEncryptor* DataEncryptor::getInstance() {
-    if (!_dataEncryptor) _dataEncryptor = new DataEncryptor();
-    return _dataEncryptor;
-}
-
 std::string DataEncryptor::encrypt(const std::string& text, const std::string& key) const {
     std::vector<uint32_t> words = toWords(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     words.push_back(static_cast<uint32_t>(text.size()));

@@ -6,13 +6,13 @@
 // scrambler, which the game does not call.
 #pragma once
 
+#include "GameEngine/Singleton.h"
+
 #include <string>
 
-class DataEncryptor {
+/// DataEncryptor::getInstance(): the process-wide encryptor, created on first use.
+class DataEncryptor : public Singleton<DataEncryptor> {
 public:
-    /// The process-wide encryptor, created on first use.
-    static DataEncryptor* getInstance();
-
     /// XXTEA-encrypts the bytes of `text` under `key` (its first 16 bytes, padded with zero bytes)
     /// and returns the Base64 text of the cipher words.
     std::string encrypt(const std::string& text, const std::string& key) const;
@@ -35,7 +35,6 @@ public:
     std::string fromHashDigit(const std::string& code, int secretLetter, int secretNumber) const;
 
 private:
+    friend class Singleton<DataEncryptor>;
     DataEncryptor() = default;
-
-    static DataEncryptor* _dataEncryptor;
 };

@@ -20,13 +20,6 @@ template <typename T> bool readValue(const std::string& text, T& out) {
 
 } // namespace
 
-DataManager* DataManager::_instance = nullptr;
-
-DataManager* DataManager::getInstance() {
-    if (!_instance) _instance = new DataManager();
-    return _instance;
-}
-
 DataManager::DataManager() : saveKey_(Settings::get("SAVE_KEY")) {
     const bool printable = std::all_of(saveKey_.begin(), saveKey_.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
     if (saveKey_.size() != 12 || !printable)

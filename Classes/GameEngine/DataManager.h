@@ -13,14 +13,14 @@
 #pragma once
 
 #include "Engine/Storage/SettingsStore.h"
+#include "GameEngine/Singleton.h"
 
 #include <string>
 
-class DataManager {
+/// DataManager::getInstance(): the process-wide manager, created on first use; logs the store's
+/// file path once.
+class DataManager : public Singleton<DataManager> {
 public:
-    /// The process-wide manager, created on first use; logs the store's file path once.
-    static DataManager* getInstance();
-
     void saveData(const char* key, const std::string& value, bool encrypt);
     void saveData(const char* key, int value, bool encrypt);
     void saveData(const char* key, float value, bool encrypt);
@@ -58,9 +58,8 @@ public:
     static std::string doubleText(double value);
 
 private:
+    friend class Singleton<DataManager>;
     DataManager();
-
-    static DataManager* _instance;
 
     eng::SettingsStore& store() const;
     std::string loadDecrypted(const char* key, const std::string& defaultText, bool& absent);

@@ -84,18 +84,6 @@ LocalizationManager::LocalizationManager() : table(std::make_unique<Table>()) {
 
 LocalizationManager::~LocalizationManager() = default;
 
-LocalizationManager* LocalizationManager::_instance = nullptr;
-
-LocalizationManager* LocalizationManager::getInstance() {
-    if (!_instance) _instance = new LocalizationManager();
-    return _instance;
-}
-
-void LocalizationManager::destroyInstance() {
-    delete _instance;
-    _instance = nullptr;
-}
-
 std::string LocalizationManager::getString(const std::string& key, const std::string& defaultValue) {
     std::string fallback = defaultValue.empty() ? key : defaultValue;
     const rapidjson::Value* entry = findEntry(table->document, "getString", key);

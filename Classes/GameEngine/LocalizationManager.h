@@ -2,6 +2,8 @@
 // logs one line and gives a fallback (the caller's default, or the key itself), never an error.
 #pragma once
 
+#include "GameEngine/Singleton.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +13,10 @@ class Sprite;
 struct SpriteFrame;
 } // namespace eng
 
-class LocalizationManager {
+/// LocalizationManager::getInstance() loads the table of the engine's language on first use;
+/// destroyInstance() forgets it, so the next getInstance() loads anew (tests, language changes).
+class LocalizationManager : public RenewableSingleton<LocalizationManager> {
 public:
-    /// The table of the engine's language, loaded on first use.
-    static LocalizationManager* getInstance();
-    /// Forgets the loaded table, so the next getInstance() loads anew (tests, language changes).
-    static void destroyInstance();
     ~LocalizationManager();
 
     /// The string under `key`, or the fallback.
@@ -34,9 +34,8 @@ public:
     static std::string fileForLanguage(int languageCode);
 
 private:
+    friend class Singleton<LocalizationManager>;
     LocalizationManager();
-
-    static LocalizationManager* _instance;
 
     struct Table;
     std::unique_ptr<Table> table;

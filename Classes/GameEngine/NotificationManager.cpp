@@ -6,18 +6,6 @@
 
 NotificationManager::NotificationManager() : notifications(eng::SettingsStore::instance().getBool("KEY_NOTIF", true)) {}
 
-NotificationManager* NotificationManager::_notificationManager = nullptr;
-
-NotificationManager* NotificationManager::getInstance() {
-    if (!_notificationManager) _notificationManager = new NotificationManager();
-    return _notificationManager;
-}
-
-void NotificationManager::destroyInstance() {
-    delete _notificationManager;
-    _notificationManager = nullptr;
-}
-
 void NotificationManager::grantPermission() {
     CommonFunction::getInstance()->grantNotificationsPermission();
 }

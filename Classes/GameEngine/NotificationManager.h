@@ -2,14 +2,13 @@
 // from the settings store ("KEY_NOTIF", default on) and never written, can refuse scheduling.
 #pragma once
 
+#include "GameEngine/Singleton.h"
+
 #include <memory>
 #include <string>
 
-class NotificationManager {
+class NotificationManager : public RenewableSingleton<NotificationManager> {
 public:
-    static NotificationManager* getInstance();
-    static void destroyInstance();
-
     /// Asks the host for permission to notify (the host asks by itself here, so nothing happens).
     void grantPermission();
     /// Switches reminders on (as far as the host agrees; returns its answer) or off (cancelling all).
@@ -30,8 +29,8 @@ public:
     std::string getScheduledNotifications();
 
 private:
+    friend class Singleton<NotificationManager>;
     NotificationManager();
 
-    static NotificationManager* _notificationManager;
     bool notifications = true;
 };

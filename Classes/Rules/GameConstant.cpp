@@ -16,6 +16,7 @@ const char* const IAP_COIN_NAME_ARRAY[4] = {"Qorvane-IAP-Coin-50", "Qorvane-IAP-
                                             "Qorvane-IAP-Coin-500"};
 const char* const GAME_PIECE_COLOR_TXT_ARRAY[4] = {"green", "red", "yellow", "blue"};
 const char* const SOUND_BGM_LIST[2] = {GameConstant::MENU_MUSIC, GameConstant::INGAME_MUSIC};
-const char* const SOUND_SFX_LIST[7] = {
-    "sounds/sfx/btn_press.mp3", GameConstant::PICK_UP_SOUND, GameConstant::PUT_DOWN_SOUND, GameConstant::COMBINE_SOUND,
-    "sounds/sfx/score_pop.mp3", GameConstant::COMBINE_SOUND, GameConstant::COMBINE_SOUND};
+const char* const SOUND_SFX_LIST[7] = {GameConstant::BUTTON_SOUND,    GameConstant::PICK_UP_SOUND,
+                                       GameConstant::PUT_DOWN_SOUND,  GameConstant::COMBINE_SOUND,
+                                       GameConstant::SCORE_POP_SOUND, GameConstant::COMBINE_SOUND,
+                                       GameConstant::COMBINE_SOUND};

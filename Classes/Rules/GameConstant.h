@@ -88,13 +88,16 @@ constexpr int MAX_ALIEN_LEVEL = 7;
 constexpr int ITEM_INDEX_COUNT = 6;
 constexpr int PLAYER_MAX_LEVEL = 10;
 
-/// The music of the menus (title, tutorial and both stories) and of the game scene, and the
-/// effects of the drag on the board; the sound lists below preload them.
+/// The music of the menus (title, tutorial and both stories) and of the game scene, the click of
+/// the buttons, the effects of the drag on the board and the pop of a floating score; the sound
+/// lists below preload them.
 constexpr const char* MENU_MUSIC = "sounds/bgm/menu_loop.mp3";
 constexpr const char* INGAME_MUSIC = "sounds/bgm/ingame_loop.mp3";
+constexpr const char* BUTTON_SOUND = "sounds/sfx/btn_press.mp3";
 constexpr const char* PICK_UP_SOUND = "sounds/sfx/pick_up.mp3";
 constexpr const char* PUT_DOWN_SOUND = "sounds/sfx/put_down.mp3";
 constexpr const char* COMBINE_SOUND = "sounds/sfx/combine_success_normal.mp3";
+constexpr const char* SCORE_POP_SOUND = "sounds/sfx/score_pop.mp3";
 
 } // namespace GameConstant
 

@@ -164,7 +164,7 @@ void AlbumScene::update(float dt) {
 }
 
 void AlbumScene::playButtonSound() {
-    AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false);
+    AudioManager::getInstance()->playSfx(GameConstant::BUTTON_SOUND, false);
 }
 
 void AlbumScene::homeBtnCallback(eng::Node*) {

@@ -15,11 +15,31 @@ constexpr const char* GRID_FRAME = "chessboard_grid.png";
 constexpr float TOUCH_RETURN_DELAY = 1.0f;
 // Seconds into the exit before the next scene takes over.
 constexpr float EXIT_HAND_OFF = 1.0f;
+// The board's centre lies this far below the screen's.
+constexpr float BOARD_CENTER_DROP = 20;
+// Half the height of the eight rows of 90 points.
+constexpr float BOARD_HALF_HEIGHT = GRID_ROWS * 90 / 2.0f;
+// The top bar's gap above the board is half of the room below the board once this much is set aside.
+constexpr float BOARD_BOTTOM_ROOM = 100;
 
 } // namespace
 
 BoardStage::BoardStage(eng::Node* layer, eng::Node* touchCover, Board board)
     : layer(layer), touchCover(touchCover), board(std::move(board)) {}
+
+eng::Vec2 BoardStage::boardCenter() {
+    return Game::SCREEN_CENTER - eng::Vec2(0, BOARD_CENTER_DROP);
+}
+
+void BoardStage::placeBars(eng::Node& topBar, const eng::Node& itemBar) {
+    const eng::Vec2 center = boardCenter();
+    const float h = topBar.contentSize().height;
+    const eng::Vec2 candidate =
+        center + eng::Vec2(0, BOARD_HALF_HEIGHT + h / 2 + (center.y - BOARD_HALF_HEIGHT - BOARD_BOTTOM_ROOM) / 2);
+    if (candidate.y + h / 2 <= Game::SCREEN_SIZE.y) topBar.setPosition(candidate);
+    barShown = topBar.position();
+    barHidden = itemBar.position();
+}
 
 void BoardStage::playStartAnimation(eng::Widget& topBar, std::function<void()> boardShown,
                                     std::function<void()> finished) {

@@ -1,5 +1,6 @@
-// What the game and tutorial scenes share around the board: the board grid's drop-in and exit,
-// and the bars that slide in and out above the board.
+// What the game and tutorial scenes share around the board: where the board and its top bar
+// stand, the board grid's drop-in and exit, the bars that slide in and out above the board, and
+// the timing of the notices shown over the board.
 #pragma once
 
 #include "Engine/Math/Geometry.h"
@@ -19,6 +20,12 @@ public:
     static constexpr float GRID_DROP_TIME = 2.0f;
     /// Seconds a bar takes to slide in or out.
     static constexpr float BAR_SLIDE_TIME = 0.25f;
+    /// The top bar's place from the screen's centre until placeBars() moves it, and where it stays
+    /// when the screen cannot hold the place computed from the board.
+    static constexpr eng::Vec2 TOP_BAR_DEFAULT_OFFSET{0, 415};
+    /// Seconds before a notice on the board plays, and how long it stays after.
+    static constexpr float NOTICE_DELAY = 0.5f;
+    static constexpr float NOTICE_HOLD = 2.3f;
 
     struct Board {
         std::function<eng::Vec2(int row, int col)> gridPosition;
@@ -29,10 +36,12 @@ public:
     /// `layer` holds everything; `touchCover` blocks touches while the board moves.
     BoardStage(eng::Node* layer, eng::Node* touchCover, Board board);
 
-    void setBarPositions(eng::Vec2 shown, eng::Vec2 hidden) {
-        barShown = shown;
-        barHidden = hidden;
-    }
+    /// Where the board's centre stands: a little below the screen's.
+    static eng::Vec2 boardCenter();
+    /// Puts `topBar` halfway between the board's top edge and the space above it, when the screen
+    /// is tall enough to hold it there, and takes its place and `itemBar`'s (out of sight) as the
+    /// two positions the bars slide between.
+    void placeBars(eng::Node& topBar, const eng::Node& itemBar);
     eng::Vec2 getBarShownPosition() const { return barShown; }
     eng::Vec2 getBarHiddenPosition() const { return barHidden; }
 

@@ -4,6 +4,7 @@
 #include "GameEngine/AudioManager.h"
 #include "Rules/GameManager.h"
 #include "Rules/PlayerLevelManager.h"
+#include "Scenes/StoryTimeline.h"
 #include "Scenes/TitleScene.h"
 #include "UI/Board/PieceImage.h"
 #include "UI/UIDialogNode.h"
@@ -27,14 +28,6 @@ constexpr int EFFECT_Z = 3005;
 constexpr int COVER_Z = 6000;
 constexpr int TOUCH_COVER_Z = 3050;
 constexpr int DIM_COVER_Z = 3012;
-// The board's centre lies this far below the screen's.
-constexpr float BOARD_CENTER_DROP = 20;
-// Half the height of the eight rows of 90 points.
-constexpr float BOARD_HALF_HEIGHT = 360;
-// The top bar's place when the screen cannot hold the one computed from the board.
-const eng::Vec2 TOP_BAR_DEFAULT_OFFSET(0, 415);
-// Seconds the white cover takes to fade after the ending story.
-constexpr float WHITE_FADE_TIME = 0.5f;
 
 } // namespace
 
@@ -77,7 +70,7 @@ bool GameScene::init() {
                                       call(&GameScene::itemMenuBtnCallback), call(&GameScene::shopBtnCallback),
                                       call(&GameScene::addStepBtnCallback), call(&GameScene::undoBtnCallback),
                                       call(&GameScene::skipStepBtnCallback), call(&GameScene::retryBtnCallback));
-    topBar->setPosition(Game::SCREEN_CENTER + TOP_BAR_DEFAULT_OFFSET);
+    topBar->setPosition(Game::SCREEN_CENTER + BoardStage::TOP_BAR_DEFAULT_OFFSET);
     addChild(topBar, BAR_Z);
 
     itemBar = UIMenuItemNode::create(call(&GameScene::menuItemCloseBtnCallback));
@@ -133,7 +126,6 @@ bool GameScene::init() {
 }
 
 void GameScene::setup(bool continueSaved, bool dropIn) {
-    const eng::Vec2 boardCenter = Game::SCREEN_CENTER - eng::Vec2(0, BOARD_CENTER_DROP);
     // The game outlives this scene: a status change after the scene has gone reaches no one.
     std::weak_ptr<eng::Node> weak = self();
     const auto call = [weak](void (GameScene::*handler)(eng::Node*)) {
@@ -141,7 +133,7 @@ void GameScene::setup(bool continueSaved, bool dropIn) {
             if (auto layer = std::static_pointer_cast<GameScene>(weak.lock())) ((*layer).*handler)(nullptr);
         };
     };
-    gameManager->addBoardToNode(this, boardCenter, call(&GameScene::changeGameStatusCallback),
+    gameManager->addBoardToNode(this, BoardStage::boardCenter(), call(&GameScene::changeGameStatusCallback),
                                 call(&GameScene::stepPopupNoticeCallback));
     // A resumed game shows what its status calls for (the no-step notice and the offer, or the
     // final scoring and the result) once its board has dropped in, where it can be seen and
@@ -153,14 +145,7 @@ void GameScene::setup(bool continueSaved, bool dropIn) {
         gameManager->startGame(continueSaved);
     topBar->refresh();
     topBar->setScore(gameManager->getScore());
-
-    // The top bar sits halfway between the board's top edge and the space above it, when the
-    // screen is tall enough to hold it there.
-    const float h = topBar->contentSize().height;
-    const eng::Vec2 candidate =
-        boardCenter + eng::Vec2(0, BOARD_HALF_HEIGHT + h / 2 + (boardCenter.y - BOARD_HALF_HEIGHT - 100) / 2);
-    if (candidate.y + h / 2 <= Game::SCREEN_SIZE.y) topBar->setPosition(candidate);
-    stage->setBarPositions(topBar->position(), itemBar->position());
+    stage->placeBars(*topBar, *itemBar);
 
     if (dropIn)
         playStartAnimation();
@@ -219,7 +204,7 @@ void GameScene::onEnter() {
         endingPushed = false;
         whiteCover->setVisible(true);
         whiteCover->setOpacity(255);
-        whiteCover->runAction(eng::Sequence::create(eng::FadeOut::create(WHITE_FADE_TIME), eng::Hide::create()));
+        whiteCover->runAction(eng::Sequence::create(eng::FadeOut::create(story::WHITE_FADE_TIME), eng::Hide::create()));
         scheduleUpdate();
     }
 }
@@ -247,5 +232,5 @@ void GameScene::runLater(eng::Node* node, float delay, std::function<void()> cal
 }
 
 void GameScene::playButtonSound() {
-    AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false);
+    AudioManager::getInstance()->playSfx(GameConstant::BUTTON_SOUND, false);
 }

@@ -26,9 +26,6 @@ namespace {
 
 // The bonus lets the player clear up to this many blocks.
 constexpr int MAX_MARKS = 10;
-// Seconds before a notice plays, and how long it stays after.
-constexpr float NOTICE_DELAY = 0.5f;
-constexpr float NOTICE_HOLD = 2.3f;
 // Seconds after the block marking opens before its confirm button takes touches.
 constexpr float MARK_CONFIRM_DELAY = 0.4f;
 constexpr float ENDING_FADE = 0.5f;
@@ -42,12 +39,6 @@ const eng::Color3B RESULT_GOLD{255, 190, 64};
 
 std::string localMovement(const char* name) {
     return Game::isJapanese() ? std::string(name) + "_jp" : name;
-}
-
-std::shared_ptr<eng::Label> ttf(const std::string& text, const char* font, float size, eng::Color3B color) {
-    auto label = eng::Label::createWithTTF(text, font, size);
-    label->setColor(color);
-    return label;
 }
 
 } // namespace
@@ -74,9 +65,9 @@ void GameScene::showStepNotice() {
     eng::Armature* effect = effectArmature.get();
     const std::string movement = localMovement("popup_20_step");
     effect->runAction(
-        eng::Sequence::create(eng::DelayTime::create(NOTICE_DELAY),
+        eng::Sequence::create(eng::DelayTime::create(BoardStage::NOTICE_DELAY),
                               eng::CallFunc::create([effect, movement] { effect->getAnimation()->play(movement); }),
-                              eng::DelayTime::create(NOTICE_HOLD)));
+                              eng::DelayTime::create(BoardStage::NOTICE_HOLD)));
 }
 
 void GameScene::showBounsStep() {
@@ -86,9 +77,9 @@ void GameScene::showBounsStep() {
     eng::Armature* effect = effectArmature.get();
     const std::string movement = localMovement("popup_nostep");
     effect->runAction(
-        eng::Sequence::create(eng::DelayTime::create(NOTICE_DELAY),
+        eng::Sequence::create(eng::DelayTime::create(BoardStage::NOTICE_DELAY),
                               eng::CallFunc::create([effect, movement] { effect->getAnimation()->play(movement); }),
-                              eng::DelayTime::create(NOTICE_HOLD), eng::CallFunc::create([this] {
+                              eng::DelayTime::create(BoardStage::NOTICE_HOLD), eng::CallFunc::create([this] {
                                   if (gameManager->canShowBonus())
                                       showBounsVideoPage();
                                   else
@@ -118,7 +109,7 @@ void GameScene::setupBounsNode() {
     frame->setPosition(-55, 0);
     bonusPanel->addChild(frame, 2000);
 
-    remainingMarksLabel = ttf("99", "fonts/Neoterique.ttf", 73, {255, 255, 255});
+    remainingMarksLabel = UIHelper::label("99", "fonts/Neoterique.ttf", 73, {255, 255, 255});
     remainingMarksLabel->setPosition(0, -5);
     bonusPanel->addChild(remainingMarksLabel, PANEL_ITEM_Z);
 
@@ -232,19 +223,19 @@ void GameScene::showFinalScore() {
     gameManager->updateRanking();
     game->retrieveRanking("qorvane_highest_score");
 
-    auto scoreLabel =
-        ttf(Game::getNumToCommaString(static_cast<uint64_t>(score), 3, ","), "fonts/Neoterique.ttf", 55, RESULT_GOLD);
+    auto scoreLabel = UIHelper::label(Game::getNumToCommaString(static_cast<uint64_t>(score), 3, ","),
+                                      "fonts/Neoterique.ttf", 55, RESULT_GOLD);
     scoreLabel->setPosition(0, 45);
     content->addChild(scoreLabel);
 
-    rankingLabel = ttf("World Ranking   ???", "fonts/AGENCYR.TTF", 30, {255, 255, 255});
+    rankingLabel = UIHelper::label("World Ranking   ???", "fonts/AGENCYR.TTF", 30, {255, 255, 255});
     rankingLabel->setPosition(0, 0);
     content->addChild(rankingLabel);
 
     auto coinIcon = eng::Sprite::createWithSpriteFrameName("icon_coins.png");
     coinIcon->setAnchorPoint({0, 0.5f});
     const int coins = gameManager->calculateCoin(score);
-    resultCoinLabel = ttf(eng::formatText("+%d", coins), "fonts/Neoterique.ttf", 55, RESULT_GOLD);
+    resultCoinLabel = UIHelper::label(eng::formatText("+%d", coins), "fonts/Neoterique.ttf", 55, RESULT_GOLD);
     resultCoinLabel->setAnchorPoint({0, 0.5f});
     // Icon and amount form one centred row.
     const int width = static_cast<int>(coinIcon->contentSize().width + resultCoinLabel->contentSize().width + 10);

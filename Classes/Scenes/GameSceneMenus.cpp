@@ -7,7 +7,7 @@
 #include "GameEngine/DataManager.h"
 #include "Rules/GameConstant.h"
 #include "Rules/GameManager.h"
-#include "Scenes/AnimationManager.h"
+#include "Scenes/PanelSlide.h"
 #include "Scenes/SceneCommerce.h"
 #include "UI/IAPNode.h"
 #include "UI/UIDialogNode.h"
@@ -78,8 +78,8 @@ void GameScene::shopBtnCallback(eng::Node* sender) {
     dimCover->setVisible(true);
     dimCover->runAction(eng::FadeTo::create(SHOP_SLIDE_TIME, SHOP_DIM_OPACITY));
     const eng::Vec2 at = shopPanel->position();
-    AnimationManager::moveWithEaseOut(shopPanel.get(), eng::Vec2(at.x, Game::SCREEN_SIZE.y),
-                                      eng::Vec2(at.x, Game::SCREEN_CENTER.y), 0, SHOP_SLIDE_TIME);
+    PanelSlide::in(shopPanel.get(), eng::Vec2(at.x, Game::SCREEN_SIZE.y), eng::Vec2(at.x, Game::SCREEN_CENTER.y), 0,
+                   SHOP_SLIDE_TIME);
 }
 
 void GameScene::closeIAPBtnCallback(eng::Node*) {
@@ -92,7 +92,7 @@ void GameScene::closeIAPBtnCallback(eng::Node*) {
                                                   dimCover->setVisible(statusNeedsDimCover());
                                               })));
     const eng::Vec2 at = shopPanel->position();
-    AnimationManager::moveWithEaseIn(shopPanel.get(), at, eng::Vec2(at.x, Game::SCREEN_SIZE.y), 0, SHOP_SLIDE_TIME);
+    PanelSlide::out(shopPanel.get(), at, eng::Vec2(at.x, Game::SCREEN_SIZE.y), 0, SHOP_SLIDE_TIME);
     topBar->refresh();
 }
 

@@ -101,6 +101,9 @@ struct SparkleSetup {
 
 /// Font size of the story lines, in points.
 constexpr float LINE_FONT_SIZE = 23;
+/// A story ends on white; the scene it hands over to fades its own white cover over this many
+/// seconds.
+constexpr float WHITE_FADE_TIME = 0.5f;
 
 /// The layer that a story scene derives from. It holds the story's elements by number (the
 /// numbers its table uses), shows the lines of its string array one after another, loads its

@@ -9,6 +9,7 @@
 #include "Rules/PlayerLevelManager.h"
 #include "Scenes/AlbumScene.h"
 #include "Scenes/GameScene.h"
+#include "Scenes/StoryTimeline.h"
 #include "Scenes/TutorialScene.h"
 #include "UI/PlayerLevelBarImage.h"
 #include "UI/UIDialogNode.h"
@@ -33,7 +34,6 @@ constexpr int FREE_COIN_HIT_Z = 3000;
 // The loading page: shown this long, then the menu leaves and the game follows.
 constexpr float LOADING_TIME = 6.2f;
 constexpr float SPINNER_HALF_TURN = 0.5f;
-constexpr float WHITE_FADE_TIME = 0.5f;
 constexpr float BUTTON_GAP = 8;
 const eng::Color3B COIN_GOLD{255, 190, 64};
 
@@ -267,7 +267,7 @@ void TitleScene::runLater(float delay, std::function<void()> callback) {
 }
 
 void TitleScene::playButtonSound() {
-    AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false);
+    AudioManager::getInstance()->playSfx(GameConstant::BUTTON_SOUND, false);
 }
 
 void TitleScene::playBtnCallback(eng::Node*) {
@@ -399,7 +399,7 @@ void TitleScene::onEnter() {
         backFromReplay = false;
         whiteCover->setVisible(true);
         whiteCover->setOpacity(255);
-        whiteCover->runAction(eng::Sequence::create(eng::FadeOut::create(WHITE_FADE_TIME), eng::Hide::create()));
+        whiteCover->runAction(eng::Sequence::create(eng::FadeOut::create(story::WHITE_FADE_TIME), eng::Hide::create()));
         scheduleUpdate();
     }
 }

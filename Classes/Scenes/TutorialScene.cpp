@@ -7,6 +7,7 @@
 #include "Rules/GameConstant.h"
 #include "Rules/GameManager.h"
 #include "Rules/TutorialManager.h"
+#include "Scenes/StoryTimeline.h"
 #include "Scenes/TitleScene.h"
 #include "UI/UIDialogNode.h"
 #include "UI/UIHelpers.h"
@@ -28,12 +29,6 @@ constexpr int EFFECT_Z = 3005;
 constexpr int BLOCKER_Z = 3050;
 constexpr int FINGER_Z = 3015;
 constexpr int WHITE_Z = 3020;
-const eng::Vec2 TOP_BAR_DEFAULT_OFFSET(0, 415);
-constexpr float BOARD_CENTER_DROP = 20;
-constexpr float BOARD_HALF_HEIGHT = 8 * 90 / 2.0f;
-constexpr float WHITE_FADE_TIME = 0.5f;
-constexpr float NOTICE_DELAY = 0.5f;
-constexpr float NOTICE_HOLD = 2.3f;
 // The finger's movements.
 constexpr float DRAG_HINT_TIME = 1.0f;
 constexpr float HINT_PAUSE = 0.5f;
@@ -114,7 +109,7 @@ bool TutorialScene::init() {
     // Only the item and skip-step buttons react; the others have no callback.
     menuBar = UIMenuInGameNode::create({}, {}, call(&TutorialScene::itemMenuBtnCallback), {}, {}, {},
                                        call(&TutorialScene::skipStepBtnCallback), {});
-    menuBar->setPosition(Game::SCREEN_CENTER + TOP_BAR_DEFAULT_OFFSET);
+    menuBar->setPosition(Game::SCREEN_CENTER + BoardStage::TOP_BAR_DEFAULT_OFFSET);
     showUsableButtons(*menuBar, step);
     addChild(menuBar, BAR_Z);
     // The item bar closes only after an item has been used, never by its own button.
@@ -164,20 +159,14 @@ void TutorialScene::setup(bool fromOpening) {
         auto white = UIHelper::fullScreenCover(UIHelper::COVER_IMAGE, 255);
         white->setVisible(true);
         addChild(white, WHITE_Z);
-        white->runAction(eng::Sequence::create(eng::FadeOut::create(WHITE_FADE_TIME), eng::Hide::create()));
+        white->runAction(eng::Sequence::create(eng::FadeOut::create(story::WHITE_FADE_TIME), eng::Hide::create()));
     }
-    const eng::Vec2 boardCenter = Game::SCREEN_CENTER - eng::Vec2(0, BOARD_CENTER_DROP);
-    tutorial->addBoardToNode(this, boardCenter, [this] { changeGameStatusCallback(nullptr); }, {});
+    tutorial->addBoardToNode(this, BoardStage::boardCenter(), [this] { changeGameStatusCallback(nullptr); }, {});
     tutorial->startGame();
     menuBar->setScore(tutorial->getTutorialScore());
     menuBar->setCoin(tutorial->getTutorialCoin());
     menuBar->setTotalStep(tutorial->getTotalStep());
-
-    const float h = menuBar->contentSize().height;
-    const eng::Vec2 candidate =
-        boardCenter + eng::Vec2(0, BOARD_HALF_HEIGHT + h / 2 + ((boardCenter.y - BOARD_HALF_HEIGHT) - 100) / 2);
-    if (candidate.y + h / 2 <= Game::SCREEN_SIZE.y) menuBar->setPosition(candidate);
-    stage->setBarPositions(menuBar->position(), itemBar->position());
+    stage->placeBars(*menuBar, *itemBar);
     playStartAnimation();
 }
 
@@ -278,9 +267,9 @@ void TutorialScene::changeGameStatusCallback(eng::Node*) {
         const std::string movement = Game::isJapanese() ? "popup_nostep_jp" : "popup_nostep";
         TutorialManager* manager = tutorial.get();
         effect->runAction(eng::Sequence::create(
-            eng::DelayTime::create(NOTICE_DELAY),
+            eng::DelayTime::create(BoardStage::NOTICE_DELAY),
             eng::CallFunc::create([effect, movement] { effect->getAnimation()->play(movement); }),
-            eng::DelayTime::create(NOTICE_HOLD), eng::CallFunc::create([manager] { manager->endGame(); })));
+            eng::DelayTime::create(BoardStage::NOTICE_HOLD), eng::CallFunc::create([manager] { manager->endGame(); })));
         break;
     }
     case GameConstant::GAME_STATUS_OVER:

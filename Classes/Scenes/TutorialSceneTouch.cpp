@@ -6,7 +6,6 @@
 #include "Rules/GameConstant.h"
 #include "Rules/TutorialManager.h"
 #include "UI/UIDialogNode.h"
-#include "UI/UIHelpers.h"
 #include "UI/UIMenuInGameNode.h"
 #include "UI/UIMenuItemNode.h"
 
@@ -110,7 +109,7 @@ void TutorialScene::abandonTouch() {
 }
 
 void TutorialScene::itemMenuBtnCallback(eng::Node*) {
-    playSfx(UIHelper::BUTTON_SOUND);
+    playSfx(GameConstant::BUTTON_SOUND);
     itemBar->setCoin(tutorial->getTutorialCoin());
     playMoveMenuAnimation(menuBar.get(), false, 0);
     playMoveMenuAnimation(itemBar.get(), true, 0.25f);
@@ -118,14 +117,14 @@ void TutorialScene::itemMenuBtnCallback(eng::Node*) {
 }
 
 void TutorialScene::menuItemCloseBtnCallback(eng::Node* sender) {
-    if (sender) playSfx(UIHelper::BUTTON_SOUND);
+    if (sender) playSfx(GameConstant::BUTTON_SOUND);
     playMoveMenuAnimation(menuBar.get(), true, 0.25f);
     playMoveMenuAnimation(itemBar.get(), false, 0);
     itemBarOpen = false;
 }
 
 void TutorialScene::skipStepBtnCallback(eng::Node*) {
-    playSfx(UIHelper::BUTTON_SOUND);
+    playSfx(GameConstant::BUTTON_SOUND);
     confirmDialog->show(GameConstant::POPUP_CONFIRM_SKIP_STEP);
     refreshTapImg();
 }

@@ -196,7 +196,7 @@ eng::Vec2 UIDialogNode::getConfirmBtnPosition() const {
 }
 
 void UIDialogNode::press(const Callback& callback) {
-    AudioManager::getInstance()->playSfx(UIHelper::BUTTON_SOUND, false);
+    AudioManager::getInstance()->playSfx(GameConstant::BUTTON_SOUND, false);
     if (callback) {
         // The handler may replace the callbacks (a new setup) while it runs.
         const Callback call = callback;

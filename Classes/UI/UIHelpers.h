@@ -24,8 +24,6 @@ public:
     /// Points that a balance may take in "frame_coins.png" right of its coin icon, when it ends 20
     /// points in from the frame's right edge, as in the top bar and the shop.
     static constexpr float COIN_FRAME_ROOM = 96;
-    /// The click sound of the popup buttons.
-    static constexpr const char* BUTTON_SOUND = "sounds/sfx/btn_press.mp3";
 
     /// A button of atlas frames; an empty name leaves that image out.
     static std::shared_ptr<eng::Button> frameButton(const std::string& normal, const std::string& pressed,

@@ -10,22 +10,6 @@
 
 #include <cstdio>
 
-AdsManager* AdsManager::_instance = nullptr;
-
-AdsManager* AdsManager::getInstance() {
-    if (!_instance) {
-        // Stored before init() runs, so that what init() reaches finds this hub.
-        _instance = new AdsManager();
-        _instance->init();
-    }
-    return _instance;
-}
-
-void AdsManager::destroyInstance() {
-    delete _instance;
-    _instance = nullptr;
-}
-
 AdsManager::AdsManager() {
     CommonFunction::getInstance()->setAdsVideoCallback(nullptr, nullptr, nullptr, nullptr, nullptr);
 }
@@ -40,7 +24,6 @@ AdsManager::~AdsManager() {
     _webViewAds.clear();
     _clickAds.clear();
     _banners.clear();
-    if (_instance == this) _instance = nullptr;
     // The plugin networks must not call a hub that has gone.
     if (_chartboostInited) plugins::adInterstitials().setListener(nullptr);
     plugins::adBanners().setListener(nullptr);

@@ -18,6 +18,7 @@
 #include "GameEngine/Ads/AdsBanner.h"
 #include "GameEngine/Ads/AdsVideoListener.h"
 #include "GameEngine/Ads/AdsWebView.h"
+#include "GameEngine/Singleton.h"
 #include "Plugins/AdBanners.h"
 #include "Plugins/AdInterstitials.h"
 
@@ -34,16 +35,15 @@ class MenuItemImage;
 class Node;
 } // namespace eng
 
-class AdsManager : public plugins::AdBannerListener, public plugins::AdInterstitialListener {
+/// The hub: AdsManager::getInstance() makes it on first use and runs init() once. The game never
+/// calls destroyInstance() during a run; tests do.
+class AdsManager : public plugins::AdBannerListener,
+                   public plugins::AdInterstitialListener,
+                   public RenewableSingleton<AdsManager> {
 public:
     AdsManager(const AdsManager&) = delete;
     AdsManager& operator=(const AdsManager&) = delete;
 
-    /// The hub; the first call makes it and runs init() once.
-    static AdsManager* getInstance();
-    /// Destroys the hub so that the next getInstance() starts afresh. The game never calls it
-    /// during a run; tests do.
-    static void destroyInstance();
     /// The hub if it has been made, without making it.
     static AdsManager* existingInstance() { return _instance; }
     ~AdsManager() override;
@@ -286,6 +286,7 @@ public:
     void onCompleteStore() override;
 
 private:
+    friend class Singleton<AdsManager>;
     AdsManager();
 
     /// Logs "AdsManager: <name> return [RemoveAds]" and answers true while remove-ads holds.
@@ -294,8 +295,6 @@ private:
     /// wants, while something covers the screen; restoreOtherAds() brings them back.
     void coverOtherAds();
     void restoreOtherAds();
-
-    static AdsManager* _instance;
 
     bool _removeAds = false;
     bool _paused = false;

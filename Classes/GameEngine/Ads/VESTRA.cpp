@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-VESTRA* VESTRA::_instance = nullptr;
-
 namespace {
 
 constexpr const char* KEY_DEVICE_ID = "device_id";
@@ -69,19 +67,7 @@ const rapidjson::Value* objectMember(const rapidjson::Document& doc, const char*
 
 } // namespace
 
-VESTRA* VESTRA::getInstance() {
-    if (!_instance) _instance = new VESTRA();
-    return _instance;
-}
-
-void VESTRA::destroyInstance() {
-    delete _instance;
-    _instance = nullptr;
-}
-
-VESTRA::~VESTRA() {
-    if (_instance == this) _instance = nullptr;
-}
+VESTRA::~VESTRA() = default;
 
 std::string VESTRA::formBody(const std::string& packageName, const std::string& packageVersion,
                              const std::string& osVersion, const std::string& language, const std::string& model,

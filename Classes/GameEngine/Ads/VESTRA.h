@@ -11,6 +11,8 @@
 // main thread in a later frame.
 #pragma once
 
+#include "GameEngine/Singleton.h"
+
 #include <rapidjson/fwd.h>
 
 #include <memory>
@@ -21,15 +23,12 @@ class HttpClient;
 struct HttpResponse;
 } // namespace eng
 
-class VESTRA {
+/// The client: VESTRA::getInstance() makes it on the first call and keeps it for the run;
+/// destroyInstance() lets the next call start afresh (tests).
+class VESTRA : public RenewableSingleton<VESTRA> {
 public:
     VESTRA(const VESTRA&) = delete;
     VESTRA& operator=(const VESTRA&) = delete;
-
-    /// The client, made on the first call and kept for the run.
-    static VESTRA* getInstance();
-    /// Destroys the client so that the next getInstance() starts afresh (tests).
-    static void destroyInstance();
     ~VESTRA();
 
     /// Sends the login request unless one is on its way.
@@ -52,9 +51,9 @@ public:
                                 int deviceId);
 
 private:
+    friend class Singleton<VESTRA>;
     VESTRA() = default;
 
-    static VESTRA* _instance;
     bool _requestInFlight = false;
     bool _replyProcessed = false;
     /// Ends with the client, so that a reply still on its way is dropped.

@@ -34,7 +34,6 @@ constexpr float OUTLINE_WIDTH = 3;
 constexpr const char* COIN_ICON = "icon_coins.png";
 constexpr float COIN_ICON_SCALE = 0.7f;
 constexpr const char* STAR_PARTICLES = "particles/combine_effect.plist";
-constexpr const char* SCORE_POP_SOUND = "sounds/sfx/score_pop.mp3";
 
 /// A label in the style every floating text shares, added to `parent`.
 eng::Label* addText(eng::Node& parent, const std::string& text, const char* font, float size, eng::Color4B color,
@@ -229,5 +228,5 @@ void UIBoardNode::showFinalScoreTxt(int row, int col, int score, int coin, float
 }
 
 void UIBoardNode::finalScorePopCallback() {
-    AudioManager::getInstance()->playSfx(SCORE_POP_SOUND, false);
+    AudioManager::getInstance()->playSfx(GameConstant::SCORE_POP_SOUND, false);
 }

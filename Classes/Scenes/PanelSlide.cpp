@@ -1,4 +1,4 @@
-#include "Scenes/AnimationManager.h"
+#include "Scenes/PanelSlide.h"
 
 #include "Engine/Actions/Action.h"
 
@@ -16,7 +16,7 @@ float distance(eng::Vec2 a, eng::Vec2 b) {
 
 } // namespace
 
-void AnimationManager::moveWithEaseOut(eng::Node* node, eng::Vec2 from, eng::Vec2 to, float delay, float duration) {
+void PanelSlide::in(eng::Node* node, eng::Vec2 from, eng::Vec2 to, float delay, float duration) {
     if (!node) return;
     const float time = duration == DURATION_BY_DISTANCE ? distance(from, to) / EASE_OUT_SPEED : duration;
     node->setVisible(false);
@@ -25,7 +25,7 @@ void AnimationManager::moveWithEaseOut(eng::Node* node, eng::Vec2 from, eng::Vec
                                           eng::EaseExponentialOut(eng::MoveTo::create(time, to))));
 }
 
-void AnimationManager::moveWithEaseIn(eng::Node* node, eng::Vec2 from, eng::Vec2 to, float delay, float duration) {
+void PanelSlide::out(eng::Node* node, eng::Vec2 from, eng::Vec2 to, float delay, float duration) {
     if (!node) return;
     const float time = duration == DURATION_BY_DISTANCE ? distance(from, to) / EASE_IN_SPEED : duration;
     node->runAction(eng::Sequence::create(eng::DelayTime::create(delay),
