@@ -3,6 +3,7 @@
 
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Render/Texture.h"
@@ -89,7 +90,8 @@ void AdsManager::onHouseAdsHttpRequestCompleted(eng::HttpClient*, const eng::Htt
     if (!response) return;
     if (!response->succeeded) {
         // No other download starts in this run: the service is not asked again until the next.
-        eng::logf("AdsManager: House ads image download response failed, error buffer: %s", response->error.c_str());
+        eng::logf("AdsManager: House ads image download response failed, error buffer: %s",
+                  eng::logExcerpt(response->error).c_str());
         return;
     }
     const std::string path = imagePath();
@@ -201,7 +203,8 @@ void AdsManager::setDialogAds(const std::string& text, const std::string& link, 
     _dialogAdsText = text;
     _dialogAdsLink = link;
     _dialogAdsFrequency = frequency;
-    eng::logf("AdsManager: setDialogAds %s, %s, %d", text.c_str(), link.c_str(), frequency);
+    eng::logf("AdsManager: setDialogAds %s, %s, %d", eng::logExcerpt(text).c_str(), eng::logExcerpt(link).c_str(),
+              frequency);
 }
 
 void AdsManager::processDialogAds(float, eng::Node*) {
