@@ -215,6 +215,9 @@ void AdsManager::webViewAdsDidFinishLoad(WebViewNode& view, const std::string& u
 }
 
 void AdsManager::webViewAdsDidFailLoad(WebViewNode& view, const std::string& url) {
+    // An address that the view refuses is refused for good, and the view has said so once: asking
+    // again would only fill the log.
+    if (!AdsAddress::mayLoadInView(url)) return;
     eng::logf("AdsWebView: webViewAdsDidFailLoad %s", eng::logExcerpt(url).c_str());
     if (!AdsAddress::isMakerPage(url)) return;
     view.setVisible(false);
