@@ -53,6 +53,7 @@ void WebView::navigate(const std::string& url, int redirects, int generation) {
     requestId_ = client_->send(request, lifetime_, [this, url, redirects, generation](const HttpResponse& reply) {
         if (generation != generation_) return;
         requestId_ = 0;
+        // The client names a redirect only for a transfer that arrived whole.
         if (!reply.redirectUrl.empty()) {
             if (redirects < MAX_REDIRECTS) {
                 navigate(reply.redirectUrl, redirects + 1, generation);
