@@ -22,12 +22,13 @@ namespace desktop::host {
 namespace {
 
 /// The share picture is a file in the data folder, held to the bounds of any picture from
-/// outside; as the game's capture of its own frame it may also be as large as the frame.
+/// outside; as the game's capture of what it draws it may also be as large as the drawable, which
+/// a large or dense window makes larger than the frame.
 eng::ImageLimits screenshotLimits() {
     eng::ImageLimits limits = eng::OUTSIDE_IMAGE_LIMITS;
     if (const eng::GLView* view = eng::Director::instance().view()) {
-        const auto width = static_cast<int>(std::ceil(view->frameSize().width));
-        const auto height = static_cast<int>(std::ceil(view->frameSize().height));
+        const auto width = static_cast<int>(std::ceil(view->drawableSize().width));
+        const auto height = static_cast<int>(std::ceil(view->drawableSize().height));
         limits.maxSide = std::max({limits.maxSide, width, height});
         limits.maxPixels = std::max(limits.maxPixels, int64_t{width} * height);
     }
