@@ -390,8 +390,9 @@ namespace eng {
 // A picture on its way through loadInSlices(): decoded a slice a frame, then uploaded a band of
 // rows a frame.
 struct TextureCache::SlicedLoad {
-    SlicedLoad(std::string name, std::vector<uint8_t> bytes, std::weak_ptr<const void> owner, Loaded done)
-        : name(std::move(name)), reader(std::move(bytes), OUTSIDE_IMAGE_LIMITS, true), owner(std::move(owner)),
+    SlicedLoad(std::string name, std::vector<uint8_t> bytes, ImageLimits limits, std::weak_ptr<const void> owner,
+               Loaded done)
+        : name(std::move(name)), reader(std::move(bytes), limits, true), owner(std::move(owner)),
           done(std::move(done)) {}
     std::string name;
     PngReader reader;
@@ -403,8 +404,8 @@ struct TextureCache::SlicedLoad {
 };
 
 void TextureCache::loadInSlices(const std::string& name, std::vector<uint8_t> bytes, std::weak_ptr<const void> owner,
-                                Loaded done) {
-    auto load = std::make_shared<SlicedLoad>(name, std::move(bytes), std::move(owner), std::move(done));
+                                Loaded done, ImageLimits limits) {
+    auto load = std::make_shared<SlicedLoad>(name, std::move(bytes), limits, std::move(owner), std::move(done));
     ++loadingInSlices_;
     MainQueue::post([this, load] { advance(load); });
 }
@@ -436,7 +437,7 @@ void TextureCache::advance(const std::shared_ptr<SlicedLoad>& load) {
     }
     --loadingInSlices_;
     if (!error.empty()) return load->done(nullptr, error);
-    textures_[load->name] = load->texture;
+    if (!load->name.empty()) textures_[load->name] = load->texture;
     load->done(load->texture, "");
 }
 

@@ -131,14 +131,14 @@ public:
     static constexpr size_t OUTSIDE_SLICE_BYTES = 256 * 1024;
     /// Gets the texture, or null and why the picture was refused.
     using Loaded = std::function<void(std::shared_ptr<Texture> texture, const std::string& error)>;
-    /// Makes a texture of the PNG file `bytes` from outside, held to OUTSIDE_IMAGE_LIMITS, over as
-    /// many frames as that takes, each doing no more than OUTSIDE_SLICE_BYTES of it: no picture,
-    /// however large or however its file is made, holds a frame. Once whole the texture is cached
-    /// under `name` (a full path), in place of any there, and handed to `done`; a picture that is
-    /// refused caches nothing. `done` runs on the main thread in a later frame, and never once
+    /// Makes a texture of the PNG file `bytes` from outside, held to `limits`, over as many frames
+    /// as that takes, each doing no more than OUTSIDE_SLICE_BYTES of it: no picture, however large
+    /// or however its file is made, holds a frame. Once whole the texture is cached under `name` (a
+    /// full path; "" caches nothing), in place of any there, and handed to `done`; a picture that
+    /// is refused caches nothing. `done` runs on the main thread in a later frame, and never once
     /// `owner` has gone (the work then stops too).
-    void loadInSlices(const std::string& name, std::vector<uint8_t> bytes, std::weak_ptr<const void> owner,
-                      Loaded done);
+    void loadInSlices(const std::string& name, std::vector<uint8_t> bytes, std::weak_ptr<const void> owner, Loaded done,
+                      ImageLimits limits = OUTSIDE_IMAGE_LIMITS);
     /// Pictures that loadInSlices() is still working on.
     int loadingInSlices() const { return loadingInSlices_; }
 

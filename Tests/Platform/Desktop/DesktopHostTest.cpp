@@ -38,6 +38,11 @@ protected:
         auto note = [this](const char* name) { return [this, name] { videoEvents.push_back(name); }; };
         bridge.setAdsVideoCallback(note("ready"), note("started"), note("reward"), note("closed"), note("failed"));
     }
+    /// Runs frames until no picture is still decoding.
+    void loadPictures() {
+        for (int frames = 0; eng::TextureCache::instance().loadingInSlices() > 0 && frames < 10000; ++frames)
+            frame(0);
+    }
 
     CommonFunction& bridge = *CommonFunction::getInstance();
     DesktopHost* host = nullptr;
@@ -175,6 +180,7 @@ TEST_F(DesktopHosts, ShareShowsTheScreenshotAndReportsThroughTheCommonCallback) 
         ASSERT_TRUE(eng::Image::filled(c.width, c.height, {40, 30, 90, 255}).savePng(shot));
         bridge.setGameShareInfo("Qorvane", "Look!", "https://qorvane.invalid/app", shot.c_str());
         bridge.showGameShareTwitter();
+        loadPictures();
         eng::setLogSink({});
         ASSERT_EQ(sheets().frontKind(), "share");
         EXPECT_EQ(sheets().front()->detail, shot);
@@ -216,6 +222,8 @@ TEST_F(DesktopHosts, TheShareSheetShowsAScreenshotAsLargeAsTheDrawableThatTheCap
         bridge.setGameShareInfo("Qorvane", "Look!", "https://qorvane.invalid/app", shot.c_str());
         bridge.showGameShareTwitter();
         ASSERT_EQ(sheets().frontKind(), "share");
+        EXPECT_FALSE(drawsPictureOfWidth(sheets().overlay(), width)) << "the sheet opens before the picture decodes";
+        loadPictures();
         EXPECT_EQ(drawsPictureOfWidth(sheets().overlay(), width), shown);
         EXPECT_TRUE(sheets().press(SHEET_CANCEL));
         frame(0);
