@@ -3,6 +3,7 @@
 
 #include "Engine/App/Application.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Scene/Director.h"
 #include "GameEngine/CommonFunction.h"
@@ -188,7 +189,7 @@ void Game::onAchievementUnlocked(const std::string& achievement, bool newlyUnloc
 }
 
 void Game::onPlayerCenteredScores(const std::string& leaderboard, int, int, const std::string& json) {
-    eng::logf("Game::onPlayerCenteredScores: %s", json.c_str());
+    eng::logf("Game::onPlayerCenteredScores: %s", eng::logExcerpt(json).c_str());
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (doc.HasParseError()) {

@@ -5,6 +5,7 @@
 #include "Desktop/Host/Spawn.h"
 #include "Desktop/InstanceLock.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Input/EventListener.h"
 #include "Engine/Scene/Director.h"
@@ -130,7 +131,7 @@ bool isOpenableUrl(const std::string& url) {
 
 bool openInBrowser(const std::string& url) {
     if (!isOpenableUrl(url)) {
-        eng::logf("Shell: openURL refused [%s]", url.c_str());
+        eng::logf("Shell: openURL refused [%s]", eng::logExcerpt(url).c_str());
         return false;
     }
     return host::spawnDetached({"xdg-open", url});

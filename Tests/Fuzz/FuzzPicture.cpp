@@ -1,6 +1,8 @@
 // A picture from outside, as a server or a damaged data folder might hold it: decoding never fails
-// badly, refuses what is larger than a screen before it allocates, and a picture that decodes has
+// badly, refuses what is larger than a screen before it allocates, unpacks no more than the rows
+// its header calls for, decodes the same in slices as at once, and a picture that decodes has
 // exactly the pixels its size says.
+#include "Engine/Render/PngReader.h"
 #include "Engine/Render/Texture.h"
 
 #include <cstdint>
@@ -46,13 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const eng::ImageLimits limits = eng::OUTSIDE_IMAGE_LIMITS;
     std::string error;
     const eng::Image image = eng::Image::decodePng(png.data(), png.size(), &error, limits);
+    // In slices of a size the input picks: the same verdict, the same picture, and never more
+    // unpacking than the rows call for, whether the picture is taken or refused.
+    eng::PngReader reader(png.data(), png.size(), limits);
+    const size_t slice = 1 + size_t(size ? data[size - 1] : 0) * 97;
+    while (reader.step(slice)) {
+    }
+    if (reader.inflatedBytes() > reader.expectedBytes() + 1 || reader.failed() != image.empty()) std::abort();
     if (image.empty()) {
         if (error.empty()) std::abort();
         return 0;
     }
     if (image.width > limits.maxSide || image.height > limits.maxSide ||
         int64_t{image.width} * image.height > limits.maxPixels ||
-        image.pixels.size() != size_t(image.width) * size_t(image.height) * 4)
+        image.pixels.size() != size_t(image.width) * size_t(image.height) * 4 || reader.take().pixels != image.pixels)
         std::abort();
     return 0;
 }

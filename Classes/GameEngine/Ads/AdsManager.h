@@ -166,11 +166,14 @@ public:
     void setHouseAds(const std::string& imageLink, const std::string& link, int frequency);
     /// True when the stored image is that of these links.
     bool loadedHouseAds(const std::string& imageLink, const std::string& link);
-    /// The image download's reply: stores a PNG picture as "houseads.png", marks it stored and
-    /// builds the layer; a failed download, a reply that is no picture or a file that cannot be
-    /// written leaves it unstored with one log line.
+    /// The image download's reply: once the picture has decoded (a slice a frame, in later
+    /// frames) stores it as "houseads.png", marks it stored and builds the layer; a failed
+    /// download, a reply that is no picture or a file that cannot be written leaves it unstored
+    /// with one log line.
     void onHouseAdsHttpRequestCompleted(eng::HttpClient* client, const eng::HttpResponse* response);
-    /// Builds the house-ad layer (hidden) from the stored image.
+    /// Loads the stored image (a slice a frame) and then builds the house-ad layer, hidden. A
+    /// stored image that has gone or does not load counts as never downloaded: it is downloaded
+    /// again.
     void loadHouseAds();
     /// Allows or stops house ads.
     void showHouseAds(bool show);
@@ -307,11 +310,16 @@ private:
     bool _webViewIconShowing = false;
     std::shared_ptr<WebViewNode> _webViewIcon;
     std::vector<std::unique_ptr<AdsWebView>> _webViewAds;
+    /// Stores the links and downloads the house-ad picture, unless a download is under way.
+    void downloadHouseAds(const std::string& imageLink, const std::string& link, int frequency);
+    /// Builds the hidden house-ad layer around the stored picture, already loaded.
+    void buildHouseAds();
     std::shared_ptr<eng::MenuItemImage> _houseAdsItem;
     std::string _houseAdsLink;
     int32_t _houseAdsFrequency = 60;
     bool _showHouseAds = false;
     bool _houseAdsDownloading = false;
+    bool _houseAdsLoading = false; // the stored image, a slice a frame
     std::shared_ptr<eng::Menu> _houseAdsMenu;
     bool _enableDialogAds = false;
     bool _hasDialogAds = false;

@@ -3,6 +3,7 @@
 
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Render/Texture.h"
@@ -58,9 +59,13 @@ void AdsManager::setHouseAds(const std::string& imageLink, const std::string& li
     _houseAdsFrequency = frequency;
     _houseAdsLink = link;
     if (loadedHouseAds(imageLink, link)) {
-        if (!_houseAdsItem) loadHouseAds();
+        if (!_houseAdsItem && !_houseAdsLoading) loadHouseAds();
         return;
     }
+    downloadHouseAds(imageLink, link, frequency);
+}
+
+void AdsManager::downloadHouseAds(const std::string& imageLink, const std::string& link, int frequency) {
     if (!_houseAdsDownloading) {
         eng::HttpRequest request;
         request.url = "https://" + imageLink;
@@ -89,46 +94,68 @@ void AdsManager::onHouseAdsHttpRequestCompleted(eng::HttpClient*, const eng::Htt
     if (!response) return;
     if (!response->succeeded) {
         // No other download starts in this run: the service is not asked again until the next.
-        eng::logf("AdsManager: House ads image download response failed, error buffer: %s", response->error.c_str());
+        eng::logf("AdsManager: House ads image download response failed, error buffer: %s",
+                  eng::logExcerpt(response->error).c_str());
         return;
     }
     const std::string path = imagePath();
-    std::string error;
-    // Held to a screen's size before a pixel is decoded: a small download may claim gigabytes.
-    const eng::Image image = eng::Image::decodePng(reinterpret_cast<const uint8_t*>(response->body.data()),
-                                                   response->body.size(), &error, eng::OUTSIDE_IMAGE_LIMITS);
-    if (image.empty()) {
-        eng::logf("AdsManager: House ads image not stored, the reply is not a PNG image fit to show: %s",
-                  error.c_str());
+    if (path.empty()) {
+        eng::logLine("AdsManager: House ads image not stored, there is no data folder");
         return;
     }
-    if (path.empty() || !eng::FileUtils::writeFileAtomically(path, response->body)) {
-        eng::logf("AdsManager: House ads image not stored, cannot write %s", path.c_str());
-        return;
-    }
-    store().setBool(KEY_DOWNLOAD_FLAG, true);
-    store().flush();
-    _houseAdsDownloading = false;
-    // A picture of this name from an earlier download must not be drawn in place of the new one.
-    eng::TextureCache::instance().remove(path);
-    loadHouseAds();
-    eng::logLine("AdsManager: Save house ads image success.");
+    // Decoded before it is stored, a slice a frame: a small download may claim gigabytes, or
+    // unpack to them, and a large picture would hold a frame.
+    auto body = std::make_shared<std::string>(response->body);
+    eng::TextureCache::instance().loadInSlices(
+        path, std::vector<uint8_t>(body->begin(), body->end()), std::weak_ptr<const void>(_lifetime),
+        [this, path, body](const std::shared_ptr<eng::Texture>& texture, const std::string& error) {
+            if (!texture) {
+                eng::logf("AdsManager: House ads image not stored, the reply is not a PNG image fit to show: %s",
+                          error.c_str());
+                return;
+            }
+            if (!eng::FileUtils::writeFileAtomically(path, *body)) {
+                eng::TextureCache::instance().remove(path);
+                eng::logf("AdsManager: House ads image not stored, cannot write %s", path.c_str());
+                return;
+            }
+            store().setBool(KEY_DOWNLOAD_FLAG, true);
+            store().flush();
+            _houseAdsDownloading = false;
+            buildHouseAds();
+            eng::logLine("AdsManager: Save house ads image success.");
+        });
 }
 
 void AdsManager::loadHouseAds() {
+    const std::string path = imagePath();
+    auto again = [this] { downloadHouseAds(store().getString(KEY_IMAGE_LINK, ""), _houseAdsLink, _houseAdsFrequency); };
+    if (path.empty() || !eng::FileUtils::instance().isFileExist(path)) {
+        eng::logf("AdsManager: House ads image not exist, %s", path.c_str());
+        again();
+        return;
+    }
+    // The stored file may have changed since it was downloaded: it is held to the bounds of any
+    // picture from outside again, and decoded a slice a frame.
+    const std::string bytes = eng::FileUtils::instance().getDataFromFile(path);
+    _houseAdsLoading = true;
+    eng::TextureCache::instance().loadInSlices(
+        path, std::vector<uint8_t>(bytes.begin(), bytes.end()), std::weak_ptr<const void>(_lifetime),
+        [this, path, again](const std::shared_ptr<eng::Texture>& texture, const std::string& error) {
+            _houseAdsLoading = false;
+            if (texture) {
+                buildHouseAds();
+                return;
+            }
+            eng::logf("AdsManager: House ads image refused, %s: %s", path.c_str(), error.c_str());
+            again();
+        });
+}
+
+void AdsManager::buildHouseAds() {
     const eng::Rect visible = eng::Director::instance().visibleRect();
     const eng::Vec2 centre{visible.origin.x + visible.size.width / 2, visible.origin.y + visible.size.height / 2};
     const std::string path = imagePath();
-    if (path.empty() || !eng::FileUtils::instance().isFileExist(path)) {
-        eng::logf("AdsManager: House ads image not exist, %s", path.c_str());
-        return;
-    }
-    // The stored file may have changed since it was downloaded: its header is read again first.
-    std::string error;
-    if (!eng::Image::pngFits(path, eng::OUTSIDE_IMAGE_LIMITS, &error)) {
-        eng::logf("AdsManager: House ads image refused, %s: %s", path.c_str(), error.c_str());
-        return;
-    }
     if (!_houseAdsMenu) {
         _houseAdsMenu = eng::Menu::create();
         _houseAdsMenu->setPosition({0, 0});
@@ -201,7 +228,8 @@ void AdsManager::setDialogAds(const std::string& text, const std::string& link, 
     _dialogAdsText = text;
     _dialogAdsLink = link;
     _dialogAdsFrequency = frequency;
-    eng::logf("AdsManager: setDialogAds %s, %s, %d", text.c_str(), link.c_str(), frequency);
+    eng::logf("AdsManager: setDialogAds %s, %s, %d", eng::logExcerpt(text).c_str(), eng::logExcerpt(link).c_str(),
+              frequency);
 }
 
 void AdsManager::processDialogAds(float, eng::Node*) {

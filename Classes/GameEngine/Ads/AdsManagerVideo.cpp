@@ -3,6 +3,7 @@
 #include "GameEngine/Ads/AdsManager.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Net/HttpClient.h"
 #include "Game.h"
 #include "GameEngine/Ads/AdsAddress.h"
@@ -267,10 +268,10 @@ void AdsManager::onInterstitialRatioHttpRequestCompleted(eng::HttpClient*, const
               response->tag.c_str());
     if (!response->succeeded) {
         eng::logf("AdsManager: onInterstitialRatioHttpRequestCompleted response failed, error buffer: %s",
-                  response->error.c_str());
+                  eng::logExcerpt(response->error).c_str());
         return;
     }
-    eng::logf("HTTP GET Video ratio json: %s", response->body.c_str());
+    eng::logf("HTTP GET Video ratio json: %s", eng::logExcerpt(response->body).c_str());
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(response->body.data(), response->body.size());
     if (doc.HasParseError()) {

@@ -4,6 +4,7 @@
 
 #include "Engine/Actions/Action.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Scene/Director.h"
 #include "Game.h"
 #include "GameEngine/Ads/AdsAddress.h"
@@ -83,10 +84,10 @@ void AdsManager::createWebViewIcon(const std::string& url) {
         return webViewIconShouldStartLoadWithRequest(view, address);
     });
     _webViewIcon->setOnDidFinishLoading([](WebViewNode&, const std::string& address) {
-        eng::logf("AdsManager: webViewIconDidFinishLoad %s", address.c_str());
+        eng::logf("AdsManager: webViewIconDidFinishLoad %s", eng::logExcerpt(address).c_str());
     });
     _webViewIcon->setOnDidFailLoading([](WebViewNode&, const std::string& address) {
-        eng::logf("AdsManager: webViewIconDidFailLoad %s", address.c_str());
+        eng::logf("AdsManager: webViewIconDidFailLoad %s", eng::logExcerpt(address).c_str());
     });
     loadOwnPage(*_webViewIcon, url, "createWebViewIcon");
 }
@@ -191,14 +192,14 @@ bool AdsManager::webViewAdsShouldStartLoadWithRequest(WebViewNode& view, const s
         loadLater(view, url);
         return false;
     }
-    eng::logf("AdsWebView: webViewAdsShouldStartLoadWithRequest %s", url.c_str());
+    eng::logf("AdsWebView: webViewAdsShouldStartLoadWithRequest %s", eng::logExcerpt(url).c_str());
     if (AdsAddress::isTrustedAdPage(url)) return true;
     AdsAddress::openInBrowser(url);
     return false;
 }
 
 void AdsManager::webViewAdsDidFinishLoad(WebViewNode& view, const std::string& url) {
-    eng::logf("AdsWebView: webViewAdsDidFinishLoad %s", url.c_str());
+    eng::logf("AdsWebView: webViewAdsDidFinishLoad %s", eng::logExcerpt(url).c_str());
     const float width = view.contentSize().width;
     const float windowWidth = eng::Director::instance().designSize().width;
     const float zoom = windowWidth > 0 ? width / windowWidth * Game::SCREEN_GL_SIZE.x : 1.0f;
@@ -214,7 +215,10 @@ void AdsManager::webViewAdsDidFinishLoad(WebViewNode& view, const std::string& u
 }
 
 void AdsManager::webViewAdsDidFailLoad(WebViewNode& view, const std::string& url) {
-    eng::logf("AdsWebView: webViewAdsDidFailLoad %s", url.c_str());
+    // An address that the view refuses is refused for good, and the view has said so once: asking
+    // again would only fill the log.
+    if (!AdsAddress::mayLoadInView(url)) return;
+    eng::logf("AdsWebView: webViewAdsDidFailLoad %s", eng::logExcerpt(url).c_str());
     if (!AdsAddress::isMakerPage(url)) return;
     view.setVisible(false);
     loadLater(view, url);
@@ -222,14 +226,14 @@ void AdsManager::webViewAdsDidFailLoad(WebViewNode& view, const std::string& url
 
 bool AdsManager::webViewIconShouldStartLoadWithRequest(WebViewNode&, const std::string& url) {
     if (_paused) return false;
-    eng::logf("AdsManager: webViewIconShouldStartLoadWithRequest %s", url.c_str());
+    eng::logf("AdsManager: webViewIconShouldStartLoadWithRequest %s", eng::logExcerpt(url).c_str());
     if (AdsAddress::isMakerPage(url)) return true;
     AdsAddress::openInBrowser(url);
     return false;
 }
 
 bool AdsManager::clickAdsShouldStartLoadWithRequest(WebViewNode&, const std::string& url) {
-    eng::logf("AdsClick: webViewAdsShouldStartLoadWithRequest %s", url.c_str());
+    eng::logf("AdsClick: webViewAdsShouldStartLoadWithRequest %s", eng::logExcerpt(url).c_str());
     if (url.find("_OK") != std::string::npos) {
         if (_clickAdsShowing) onAdsClickOK();
         return false;

@@ -1,6 +1,7 @@
 #include "GameEngine/Ads/VESTRA.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/Util/Base64.h"
@@ -108,10 +109,11 @@ void VESTRA::onHttpRequestCompleted(eng::HttpClient*, const eng::HttpResponse* r
     if (_replyProcessed) return;
     eng::logf("VESTRA: onHttpRequestCompleted status code: %ld, tag = %s", response->code, response->tag.c_str());
     if (!response->succeeded) {
-        eng::logf("VESTRA: onHttpRequestCompleted response failed, error buffer: %s", response->error.c_str());
+        eng::logf("VESTRA: onHttpRequestCompleted response failed, error buffer: %s",
+                  eng::logExcerpt(response->error).c_str());
         return;
     }
-    eng::logf("VESTRA: onHttpRequestCompleted json string: %s", response->body.c_str());
+    eng::logf("VESTRA: onHttpRequestCompleted json string: %s", eng::logExcerpt(response->body).c_str());
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(response->body.data(), response->body.size());
     if (doc.HasParseError()) {

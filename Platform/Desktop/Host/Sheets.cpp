@@ -3,9 +3,11 @@
 #include "Desktop/Host/SheetArt.h"
 #include "Engine/App/Application.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Files/FileUtils.h"
 #include "Engine/Input/EventListener.h"
 #include "Engine/Nodes/Layers.h"
 #include "Engine/Nodes/Sprite.h"
+#include "Engine/Render/PngReader.h"
 #include "Engine/Render/Texture.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Text/Label.h"
@@ -22,12 +24,13 @@ namespace desktop::host {
 namespace {
 
 /// The share picture is a file in the data folder, held to the bounds of any picture from
-/// outside; as the game's capture of its own frame it may also be as large as the frame.
+/// outside; as the game's capture of what it draws it may also be as large as the drawable, which
+/// a large or dense window makes larger than the frame.
 eng::ImageLimits screenshotLimits() {
     eng::ImageLimits limits = eng::OUTSIDE_IMAGE_LIMITS;
     if (const eng::GLView* view = eng::Director::instance().view()) {
-        const auto width = static_cast<int>(std::ceil(view->frameSize().width));
-        const auto height = static_cast<int>(std::ceil(view->frameSize().height));
+        const auto width = static_cast<int>(std::ceil(view->drawableSize().width));
+        const auto height = static_cast<int>(std::ceil(view->drawableSize().height));
         limits.maxSide = std::max({limits.maxSide, width, height});
         limits.maxPixels = std::max(limits.maxPixels, int64_t{width} * height);
     }
@@ -54,6 +57,41 @@ constexpr eng::Color4B MARK_COLOUR{255, 190, 64, 255};
 constexpr eng::Color4B BODY_COLOUR{216, 212, 255, 255};
 constexpr eng::Color4B DETAIL_COLOUR{160, 152, 220, 255};
 constexpr eng::Color4B OUTLINE_COLOUR{18, 13, 46, 255};
+
+void logUnshown(const std::string& why) {
+    eng::logf("Sheets: the share picture is not shown: %s", why.c_str());
+}
+
+/// The screenshot's thumbnail: a box of its size from the file's header at once, and the picture
+/// in it once decoded, a slice a frame, since the capture of a large window is tens of megabytes
+/// of pixels. Null, with one log line, for a file that is no picture within its bounds.
+std::shared_ptr<eng::Node> screenshotThumbnail(const std::string& path) {
+    std::string bytes = eng::FileUtils::instance().getDataFromFile(path);
+    int width = 0, height = 0;
+    std::string error;
+    if (!eng::PngReader::readSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), screenshotLimits(),
+                                  width, height, &error)) {
+        logUnshown(bytes.empty() ? "cannot read " + path : error);
+        return nullptr;
+    }
+    const float scale = SCREENSHOT_BOX / float(std::max(width, height));
+    auto box = eng::Node::create();
+    box->setContentSize({float(width) * scale, float(height) * scale});
+    const std::weak_ptr<eng::Node> weakBox = box;
+    eng::TextureCache::instance().loadInSlices(
+        "", std::vector<uint8_t>(bytes.begin(), bytes.end()), weakBox,
+        [weakBox, scale](const std::shared_ptr<eng::Texture>& texture, const std::string& why) {
+            if (!texture) return logUnshown(why);
+            const auto shown = weakBox.lock();
+            if (!shown) return;
+            auto sprite = eng::Sprite::createWithSpriteFrame(eng::SpriteFrame::wholeTexture(texture));
+            sprite->setScale(scale);
+            sprite->setPosition(shown->contentSize().width / 2, shown->contentSize().height / 2);
+            shown->addChild(sprite);
+        },
+        screenshotLimits());
+    return box;
+}
 
 bool japanese() {
     const eng::Application* app = eng::Application::instance();
@@ -254,15 +292,7 @@ void Sheets::build(Open& open) {
         picture = eng::Sprite::createWithSpriteFrame(paintedFrame(
             "host.ad." + std::to_string(variant), [variant] { return paintSampleAd(AD_WIDTH, AD_HEIGHT, variant); }));
     } else if (sheet.picture == Sheet::Picture::Screenshot) {
-        std::string error;
-        const eng::Image shot = eng::Image::loadPng(sheet.screenshotPath, &error, screenshotLimits());
-        if (shot.width == 0) eng::logf("Sheets: the share picture is not shown: %s", error.c_str());
-        if (auto texture = eng::Texture::create(shot)) {
-            auto sprite = eng::Sprite::createWithSpriteFrame(eng::SpriteFrame::wholeTexture(texture));
-            const float longer = float(std::max(shot.width, shot.height));
-            sprite->setScale(SCREENSHOT_BOX / longer);
-            picture = sprite;
-        }
+        picture = screenshotThumbnail(sheet.screenshotPath);
     }
     if (picture) {
         // Sized by its scaled box, so the layout below sees the thumbnail's height.

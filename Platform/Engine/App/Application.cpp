@@ -1,6 +1,7 @@
 #include "Engine/App/Application.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Input/EventListener.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/View/GLView.h"
@@ -36,7 +37,7 @@ const char* Application::engineVersion() {
 
 bool Application::openURL(const std::string& url) {
     if (!openUrl_) {
-        logf("Application: no browser to open %s", url.c_str());
+        logf("Application: no browser to open %s", logExcerpt(url).c_str());
         return false;
     }
     return openUrl_(url);
@@ -46,7 +47,7 @@ void Application::showMessageBox(const std::string& title, const std::string& me
     if (messageBox_)
         messageBox_(title, message);
     else
-        logf("Message: %s: %s", title.c_str(), message.c_str());
+        logf("Message: %s: %s", logExcerpt(title).c_str(), logExcerpt(message).c_str());
 }
 
 void Application::setAnimationInterval(double seconds) {

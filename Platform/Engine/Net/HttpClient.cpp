@@ -165,9 +165,6 @@ struct HttpClient::Impl {
         std::unique_ptr<Transfer> t = detach(done.id);
         if (!t) return;
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->response.code);
-        char* redirect = nullptr;
-        if (curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect)
-            t->response.redirectUrl = redirect;
         if (t->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             // The reason is made before the transfer is handed over: the order in which a
             // call's arguments are evaluated is unspecified.
@@ -180,6 +177,10 @@ struct HttpClient::Impl {
             fail(std::move(t), detail);
             return;
         }
+        // Only a reply that arrived whole may send anyone elsewhere.
+        char* redirect = nullptr;
+        if (curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect)
+            t->response.redirectUrl = redirect;
         const long code = t->response.code;
         t->response.succeeded = code >= 200 && code < 300;
         if (!t->response.succeeded) t->response.error = "HTTP status " + std::to_string(code);

@@ -45,7 +45,8 @@ struct HttpResponse {
     std::string error;
     std::string tag;
     std::string url;
-    /// For a redirect (3xx with a Location), the full address it points to; otherwise "".
+    /// For a redirect (3xx with a Location) whose transfer arrived whole, the full address it
+    /// points to; otherwise "", for a transfer that broke off too.
     std::string redirectUrl;
 
     /// The first reply header called `name` (case-insensitive), or "".

@@ -1,7 +1,9 @@
 #include "Engine/Render/Texture.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Base/MainQueue.h"
 #include "Engine/Files/FileUtils.h"
+#include "Engine/Render/PngReader.h"
 
 #include <GLES2/gl2.h>
 #include <algorithm>
@@ -13,44 +15,6 @@
 
 namespace eng {
 namespace {
-
-// Reads whatever png_image has begun into an RGBA8 image; frees the png_image either way.
-Image finishRead(png_image& png, std::string* error) {
-    Image image;
-    png.format = PNG_FORMAT_RGBA;
-    const size_t bytes = PNG_IMAGE_SIZE(png);
-    std::vector<uint8_t> pixels(bytes);
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        if (error) *error = png.message;
-        png_image_free(&png);
-        return image;
-    }
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.pixels = std::move(pixels);
-    png_image_free(&png);
-    return image;
-}
-
-// Whether a picture of that size is within `limits`; sets `error` when it is not.
-bool fits(uint64_t width, uint64_t height, const ImageLimits& limits, std::string* error) {
-    const auto side = static_cast<uint64_t>(limits.maxSide);
-    if (width > 0 && height > 0 && width <= side && height <= side &&
-        width * height <= static_cast<uint64_t>(limits.maxPixels))
-        return true;
-    if (error)
-        *error = "the picture is " + std::to_string(width) + " by " + std::to_string(height) +
-                 " pixels, beyond the bound of " + std::to_string(limits.maxSide) + " a side and " +
-                 std::to_string(limits.maxPixels) + " in all";
-    return false;
-}
-
-// Checks the size that a begun png_image's header gives; frees the png_image when it fails.
-bool headerFits(png_image& png, const ImageLimits& limits, std::string* error) {
-    if (fits(png.width, png.height, limits, error)) return true;
-    png_image_free(&png);
-    return false;
-}
 
 png_image emptyPng() {
     png_image png;
@@ -113,7 +77,7 @@ bool readTextureFrame(const std::vector<uint8_t>& bytes, TextureFrame& frame, st
     frame.height = readLittle32(bytes.data() + 16);
     if (frame.width == 0 || frame.height == 0 || frame.width > MAX_TEXTURE_SIDE || frame.height > MAX_TEXTURE_SIDE)
         return fail(error, "texture size out of range");
-    if (!fits(frame.width, frame.height, limits, error)) return false;
+    if (!limits.allow(frame.width, frame.height, error)) return false;
     frame.data = bytes.data() + TEXTURE_HEADER;
     frame.size = bytes.size() - TEXTURE_HEADER;
     // One frame of exactly the pixels: anything else is a damaged or foreign file.
@@ -182,6 +146,18 @@ bool readWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string
 
 } // namespace
 
+bool ImageLimits::allow(uint64_t width, uint64_t height, std::string* error) const {
+    const auto side = static_cast<uint64_t>(maxSide);
+    if (width > 0 && height > 0 && width <= side && height <= side &&
+        width * height <= static_cast<uint64_t>(maxPixels))
+        return true;
+    if (error)
+        *error = "the picture is " + std::to_string(width) + " by " + std::to_string(height) +
+                 " pixels, beyond the bound of " + std::to_string(maxSide) + " a side and " +
+                 std::to_string(maxPixels) + " in all";
+    return false;
+}
+
 Image Image::filled(int width, int height, Color4B color) {
     Image image;
     if (width <= 0 || height <= 0) return image;
@@ -198,37 +174,27 @@ Image Image::filled(int width, int height, Color4B color) {
 }
 
 Image Image::loadPng(const std::string& path, std::string* error, ImageLimits limits) {
-    png_image png = emptyPng();
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        if (error) *error = png.message;
-        png_image_free(&png);
-        return {};
-    }
-    if (!headerFits(png, limits, error)) return {};
-    return finishRead(png, error);
+    std::vector<uint8_t> bytes;
+    if (!readWhole(path, bytes, error)) return {};
+    return decodePng(bytes.data(), bytes.size(), error, limits);
 }
 
 Image Image::decodePng(const uint8_t* data, size_t size, std::string* error, ImageLimits limits) {
-    png_image png = emptyPng();
-    if (!data || size == 0 || !png_image_begin_read_from_memory(&png, data, size)) {
-        if (error) *error = data && size ? png.message : "no data";
-        png_image_free(&png);
+    PngReader reader(data, size, limits);
+    if (!reader.finish()) {
+        if (error) *error = reader.error();
         return {};
     }
-    if (!headerFits(png, limits, error)) return {};
-    return finishRead(png, error);
+    return reader.take();
 }
 
 bool Image::pngFits(const std::string& path, ImageLimits limits, std::string* error) {
-    png_image png = emptyPng();
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        if (error) *error = png.message;
-        png_image_free(&png);
-        return false;
-    }
-    if (!headerFits(png, limits, error)) return false;
-    png_image_free(&png);
-    return true;
+    uint8_t header[33];
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(error, "cannot open the file");
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    int width = 0, height = 0;
+    return PngReader::readSize(header, static_cast<size_t>(in.gcount()), limits, width, height, error);
 }
 
 Image Image::load(const std::string& path, std::string* error) {
@@ -415,6 +381,64 @@ void TextureCache::remove(const std::string& name) {
 
 void TextureCache::clear() {
     textures_.clear();
+}
+
+} // namespace eng
+
+namespace eng {
+
+// A picture on its way through loadInSlices(): decoded a slice a frame, then uploaded a band of
+// rows a frame.
+struct TextureCache::SlicedLoad {
+    SlicedLoad(std::string name, std::vector<uint8_t> bytes, ImageLimits limits, std::weak_ptr<const void> owner,
+               Loaded done)
+        : name(std::move(name)), reader(std::move(bytes), limits, true), owner(std::move(owner)),
+          done(std::move(done)) {}
+    std::string name;
+    PngReader reader;
+    std::weak_ptr<const void> owner;
+    Loaded done;
+    Image image;
+    std::shared_ptr<Texture> texture;
+    int uploadedRows = 0;
+};
+
+void TextureCache::loadInSlices(const std::string& name, std::vector<uint8_t> bytes, std::weak_ptr<const void> owner,
+                                Loaded done, ImageLimits limits) {
+    auto load = std::make_shared<SlicedLoad>(name, std::move(bytes), limits, std::move(owner), std::move(done));
+    ++loadingInSlices_;
+    MainQueue::post([this, load] { advance(load); });
+}
+
+void TextureCache::advance(const std::shared_ptr<SlicedLoad>& load) {
+    if (load->owner.expired()) {
+        --loadingInSlices_;
+        return;
+    }
+    const auto again = [this, load] { MainQueue::post([this, load] { advance(load); }); };
+    if (load->reader.step(OUTSIDE_SLICE_BYTES)) return again();
+    std::string error = load->reader.error();
+    if (error.empty() && !load->texture) {
+        load->image = load->reader.take();
+        load->texture = Texture::createBlank(load->image.width, load->image.height);
+        if (!load->texture)
+            error = "out of memory";
+        else
+            return again(); // the upload starts in the next frame
+    }
+    if (error.empty() && load->uploadedRows < load->image.height) {
+        const size_t rowBytes = size_t(load->image.width) * 4;
+        const int rows = std::min(load->image.height - load->uploadedRows,
+                                  std::max(1, static_cast<int>(OUTSIDE_SLICE_BYTES / rowBytes)));
+        load->texture->update(0, load->uploadedRows, load->image.width, rows,
+                              load->image.pixels.data() + size_t(load->uploadedRows) * rowBytes);
+        load->uploadedRows += rows;
+        if (load->uploadedRows < load->image.height) return again();
+    }
+    --loadingInSlices_;
+    if (!error.empty()) return load->done(nullptr, error);
+    if (!load->name.empty()) textures_[load->name] = load->texture;
+    load->done(load->texture, "");
 }
 
 } // namespace eng

@@ -9,7 +9,9 @@
 
 #include "Engine/Math/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,6 +24,9 @@ namespace eng {
 struct ImageLimits {
     int maxSide = 0;
     int64_t maxPixels = 0;
+    /// Whether a picture of `width` by `height` pixels is within the bounds; sets `error` (when
+    /// given) to say why not.
+    bool allow(uint64_t width, uint64_t height, std::string* error = nullptr) const;
 };
 
 /// Packaged pictures: the largest page the baking makes.
@@ -121,8 +126,28 @@ public:
     /// Forgets every texture (used when the GL context goes away).
     void clear();
 
+    /// Bytes of work that a picture from outside takes of one frame: decoding (rows unpacked and
+    /// pixels written) or uploading. A few milliseconds on a slow machine.
+    static constexpr size_t OUTSIDE_SLICE_BYTES = 256 * 1024;
+    /// Gets the texture, or null and why the picture was refused.
+    using Loaded = std::function<void(std::shared_ptr<Texture> texture, const std::string& error)>;
+    /// Makes a texture of the PNG file `bytes` from outside, held to `limits`, over as many frames
+    /// as that takes, each doing no more than OUTSIDE_SLICE_BYTES of it: no picture, however large
+    /// or however its file is made, holds a frame. Once whole the texture is cached under `name` (a
+    /// full path; "" caches nothing), in place of any there, and handed to `done`; a picture that
+    /// is refused caches nothing. `done` runs on the main thread in a later frame, and never once
+    /// `owner` has gone (the work then stops too).
+    void loadInSlices(const std::string& name, std::vector<uint8_t> bytes, std::weak_ptr<const void> owner, Loaded done,
+                      ImageLimits limits = OUTSIDE_IMAGE_LIMITS);
+    /// Pictures that loadInSlices() is still working on.
+    int loadingInSlices() const { return loadingInSlices_; }
+
 private:
+    struct SlicedLoad;
+    void advance(const std::shared_ptr<SlicedLoad>& load);
+
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+    int loadingInSlices_ = 0;
 };
 
 } // namespace eng

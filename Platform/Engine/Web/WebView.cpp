@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Engine/Base/MainQueue.h"
+#include "Engine/Base/TextFormat.h"
 #include "Engine/Net/HttpClient.h"
 
 namespace eng {
@@ -42,7 +43,7 @@ void WebView::navigate(const std::string& url, int redirects, int generation) {
         return;
     }
     if (rule_ && !rule_(url)) {
-        logf("WebView: %s not loaded, the view does not trust that address", url.c_str());
+        logf("WebView: %s not loaded, the view does not trust that address", logExcerpt(url).c_str());
         loading_ = false;
         if (didFail_) didFail_(*this, url);
         return;
@@ -52,6 +53,7 @@ void WebView::navigate(const std::string& url, int redirects, int generation) {
     requestId_ = client_->send(request, lifetime_, [this, url, redirects, generation](const HttpResponse& reply) {
         if (generation != generation_) return;
         requestId_ = 0;
+        // The client names a redirect only for a transfer that arrived whole.
         if (!reply.redirectUrl.empty()) {
             if (redirects < MAX_REDIRECTS) {
                 navigate(reply.redirectUrl, redirects + 1, generation);

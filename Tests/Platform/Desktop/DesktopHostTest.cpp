@@ -38,6 +38,11 @@ protected:
         auto note = [this](const char* name) { return [this, name] { videoEvents.push_back(name); }; };
         bridge.setAdsVideoCallback(note("ready"), note("started"), note("reward"), note("closed"), note("failed"));
     }
+    /// Runs frames until no picture is still decoding.
+    void loadPictures() {
+        for (int frames = 0; eng::TextureCache::instance().loadingInSlices() > 0 && frames < 10000; ++frames)
+            frame(0);
+    }
 
     CommonFunction& bridge = *CommonFunction::getInstance();
     DesktopHost* host = nullptr;
@@ -175,6 +180,7 @@ TEST_F(DesktopHosts, ShareShowsTheScreenshotAndReportsThroughTheCommonCallback) 
         ASSERT_TRUE(eng::Image::filled(c.width, c.height, {40, 30, 90, 255}).savePng(shot));
         bridge.setGameShareInfo("Qorvane", "Look!", "https://qorvane.invalid/app", shot.c_str());
         bridge.showGameShareTwitter();
+        loadPictures();
         eng::setLogSink({});
         ASSERT_EQ(sheets().frontKind(), "share");
         EXPECT_EQ(sheets().front()->detail, shot);
@@ -188,6 +194,42 @@ TEST_F(DesktopHosts, ShareShowsTheScreenshotAndReportsThroughTheCommonCallback) 
         frame(0);
         EXPECT_EQ(heard, (std::vector<std::pair<std::string, std::string>>{{"GameShare", "0"}}));
     }
+}
+
+/// A window of a dense screen: its drawable has `density` pixels for each pixel of its frame.
+class DenseView final : public test::GLTestContext {
+public:
+    DenseView(int width, int height, float density) : GLTestContext(width, height), density_(density) {}
+    eng::Size drawableSize() const override { return {frameSize().width * density_, frameSize().height * density_}; }
+
+private:
+    float density_;
+};
+
+TEST_F(DesktopHosts, TheShareSheetShowsAScreenshotAsLargeAsTheDrawableThatTheCaptureWrites) {
+    // 640 by 1024 at 6.5 pixels a point: the capture is 4160 by 6656 pixels, larger than any
+    // screen and the frame, but no larger than what the game draws; a side longer than the
+    // drawable's longer one is still refused.
+    DenseView dense(640, 1024, 6.5f);
+    ASSERT_GL_READY(dense);
+    dense.setDesignResolution({640, 1024}, eng::ResolutionPolicy::FixedWidth);
+    eng::Director::instance().setView(&dense);
+    const std::pair<int, bool> cases[] = {{4160, true}, {6656, true}, {6657, false}};
+    for (const auto& [width, shown] : cases) {
+        SCOPED_TRACE(width);
+        const std::string shot = (data.path() / "screenshot.png").string();
+        ASSERT_TRUE(eng::Image::filled(width, 2, {40, 30, 90, 255}).savePng(shot));
+        bridge.setGameShareInfo("Qorvane", "Look!", "https://qorvane.invalid/app", shot.c_str());
+        bridge.showGameShareTwitter();
+        ASSERT_EQ(sheets().frontKind(), "share");
+        EXPECT_FALSE(drawsPictureOfWidth(sheets().overlay(), width)) << "the sheet opens before the picture decodes";
+        loadPictures();
+        EXPECT_EQ(drawsPictureOfWidth(sheets().overlay(), width), shown);
+        EXPECT_TRUE(sheets().press(SHEET_CANCEL));
+        frame(0);
+    }
+    view.makeCurrent();
+    eng::Director::instance().setView(&view);
 }
 
 TEST_F(DesktopHosts, TheLinkDialogOpensItsLinkOnConfirmOnly) {

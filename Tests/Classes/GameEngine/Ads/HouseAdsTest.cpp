@@ -34,8 +34,7 @@ TEST_F(HouseAds, TheFirstConfigurationDownloadsStoresAndBuildsTheHiddenLayer) {
     EXPECT_EQ(store().getString("HOUSE_ADS_LINK"), "store.example/qorvane-two");
     EXPECT_EQ(store().getInt("HOUSE_ADS_FREQ"), 60);
     EXPECT_FALSE(store().getBool("HOUSE_ADS_DOWNLOAD_FLAG", true));
-    runFramesUntil([] { return eng::HttpClient::instance().pending() == 0; });
-    frame(0);
+    settleDownloads();
 
     EXPECT_EQ(images, std::vector<std::string>{"/img/two-hd.png"});
     EXPECT_TRUE(store().getBool("HOUSE_ADS_DOWNLOAD_FLAG"));
@@ -205,23 +204,52 @@ TEST_F(HouseAds, APictureTooLargeForAScreenOrAReplyThatFailedIsNeitherStoredNorD
         EXPECT_FALSE(std::filesystem::exists(imageFile())) << c.name;
         EXPECT_EQ(AdsManager::getInstance()->getHouseAdsMenu(), nullptr) << c.name;
     }
+}
 
-    // A stored picture replaced since its download is read again, and refused, on a later run.
+TEST_F(HouseAds, AStoredPictureThatHasGoneOrNoLongerLoadsCountsAsNeverDownloaded) {
+    const std::string picture = pngOfWidth(518, 300);
+    const std::string huge = testing_png::blackPng(30000, 30000);
+    const std::string refused = "AdsManager: House ads image refused, " + imageFile() + ": ";
+    const struct {
+        const char* name;
+        bool gone;
+        std::string stored, line;
+    } cases[] = {
+        {"gone", true, "", "AdsManager: House ads image not exist, " + imageFile()},
+        {"cut short after its header", false, picture.substr(0, picture.size() / 2),
+         refused + "a PNG chunk runs past the end of the file"},
+        {"damaged after its header", false, picture.substr(0, 33) + std::string(picture.size() - 33, '\x55'),
+         refused + "a PNG chunk runs past the end of the file"},
+        {"too large for a screen", false, huge,
+         refused + "the picture is 30000 by 30000 pixels, beyond the bound of 4096 a side and 10485760 in all"},
+    };
+    imageBody = picture;
     replyToLogin(houseAdReply("two.png"));
-    imageBody = pngOfWidth(518, 300);
-    AdsManager::destroyInstance();
-    VESTRA::destroyInstance();
     logIn();
     ASSERT_NE(AdsManager::getInstance()->getHouseAdsMenu(), nullptr);
-    std::ofstream(imageFile(), std::ios::binary | std::ios::trunc) << huge;
+    size_t downloads = images.size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.gone)
+            std::filesystem::remove(imageFile());
+        else
+            std::ofstream(imageFile(), std::ios::binary | std::ios::trunc) << c.stored;
+        AdsManager::destroyInstance();
+        VESTRA::destroyInstance();
+        log.clear();
+        logIn();
+        EXPECT_TRUE(logged(c.line));
+        EXPECT_EQ(images.size(), ++downloads) << "downloaded again, once";
+        EXPECT_TRUE(store().getBool("HOUSE_ADS_DOWNLOAD_FLAG", false));
+        ASSERT_NE(AdsManager::getInstance()->getHouseAdsItem(), nullptr);
+        EXPECT_EQ(AdsManager::getInstance()->getHouseAdsItem()->contentSize(), (eng::Size{518, 300}));
+    }
+    // Once stored whole again, the next run loads it without a download.
     AdsManager::destroyInstance();
     VESTRA::destroyInstance();
-    log.clear();
     logIn();
-    EXPECT_EQ(images.size(), 5u) << "no new download";
-    EXPECT_TRUE(logged("AdsManager: House ads image refused, " + imageFile() +
-                       ": the picture is 30000 by 30000 pixels, beyond the bound of 4096 a side and 10485760 in all"));
-    EXPECT_EQ(AdsManager::getInstance()->getHouseAdsMenu(), nullptr);
+    EXPECT_EQ(images.size(), downloads);
+    EXPECT_NE(AdsManager::getInstance()->getHouseAdsItem(), nullptr);
 }
 
 TEST_F(HouseAds, AHugeFrequencyNeverWrapsIntoDue) {
@@ -273,17 +301,6 @@ TEST_F(HouseAds, BothTimersKeepTheirScheduleAcrossTheEndOf32BitTime) {
     }
     EXPECT_LT(store().getInt("DIALOG_ADS_LAST_TIME", 0), 0) << "the stored form wrapped, as it stays";
     eng::Clock::install(clock);
-}
-
-TEST_F(HouseAds, AStoredPictureThatHasGoneBuildsNoLayer) {
-    store().setString("HOUSE_ADS_IMAGE_LINK", "img.example/a.png");
-    store().setString("HOUSE_ADS_LINK", "store.example/a");
-    store().setBool("HOUSE_ADS_DOWNLOAD_FLAG", true);
-    AdsManager& ads = *AdsManager::getInstance();
-    ads.setHouseAds("img.example/a.png", "store.example/a", 60);
-    EXPECT_TRUE(logged("AdsManager: House ads image not exist, " + imageFile()));
-    EXPECT_EQ(ads.getHouseAdsMenu(), nullptr);
-    EXPECT_EQ(eng::HttpClient::instance().pending(), 0u);
 }
 
 } // namespace

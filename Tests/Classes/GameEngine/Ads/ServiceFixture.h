@@ -159,7 +159,13 @@ protected:
         VESTRA::getInstance()->logIn();
         runFramesUntil([] { return !VESTRA::getInstance()->isRequestInFlight(); });
         ASSERT_FALSE(VESTRA::getInstance()->isRequestInFlight());
-        runFramesUntil([] { return eng::HttpClient::instance().pending() == 0; });
+        settleDownloads();
+    }
+    /// Runs frames until no download is under way and no picture is still decoding.
+    void settleDownloads() {
+        runFramesUntil([] {
+            return eng::HttpClient::instance().pending() == 0 && eng::TextureCache::instance().loadingInSlices() == 0;
+        });
         frame(0);
     }
     bool logged(const std::string& line) {

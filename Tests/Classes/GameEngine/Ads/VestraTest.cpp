@@ -71,6 +71,27 @@ TEST_F(ServiceTest, OneCandidateOfEachKindIsChosenInOrderAndOnlyWhenItsAppIsNotI
     EXPECT_FALSE(logged("AdsManager: setDialogAds never, d3, 1"));
 }
 
+TEST_F(ServiceTest, AHugeReplyAndTheServicesEscapeSequencesReachTheLogOnlyAsABoundedEscapedExcerpt) {
+    const std::string title = "\\u001b]0;owned\\u0007"; // as JSON writes a terminal's title sequence
+    const std::string reply = R"({"DIALOGAD":{"URL_SCHEME":"qorvane-d://","TEXT":")" + title +
+                              std::string(8 << 20, 'x') + R"(","LINK_URL":"store.example/d","FREQUENCY":"30"}})";
+    boundReplies(16 << 20);
+    replyToLogin(reply);
+    logIn();
+    ASSERT_TRUE(VESTRA::getInstance()->isReplyProcessed());
+    size_t bytes = 0;
+    for (const std::string& line : log) {
+        bytes += line.size();
+        EXPECT_EQ(line.find_first_of("\x1b\x07"), std::string::npos) << line.substr(0, 80);
+    }
+    EXPECT_LT(bytes, 16u << 10) << "an 8 MB reply is not copied into the log";
+    const auto dialog = std::find_if(
+        log.begin(), log.end(), [](const std::string& line) { return line.rfind("AdsManager: setDialogAds", 0) == 0; });
+    ASSERT_NE(dialog, log.end());
+    EXPECT_EQ(dialog->rfind("AdsManager: setDialogAds \\x1b]0;owned\\x07xxx", 0), 0u) << dialog->substr(0, 80);
+    EXPECT_NE(dialog->find("more bytes), store.example/d, 30"), std::string::npos);
+}
+
 TEST_F(ServiceTest, FailedRepliesChangeNothingAndALaterLoginStillWorks) {
     const std::string whole = R"({"USERID":1,"DIALOGAD":{"URL_SCHEME":"qorvane-d://","TEXT":"Try it",)"
                               R"("LINK_URL":"store.example/d","FREQUENCY":"30"}})";

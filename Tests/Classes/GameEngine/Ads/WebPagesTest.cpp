@@ -99,10 +99,15 @@ TEST_F(WebPages, OnlyTrustedHttpsAddressesLoadRedirectsIncluded) {
             EXPECT_TRUE(logged("AdsWebView: webViewAdsDidFinishLoad " + c.finished)) << c.address;
         }
         if (!c.failed.empty()) {
-            EXPECT_TRUE(logged("AdsWebView: webViewAdsDidFailLoad " + c.failed)) << c.address;
+            EXPECT_FALSE(logged("AdsWebView: webViewAdsDidFailLoad " + c.failed)) << "the refusal's one line says it";
         }
     }
-    frame(1.0 / 60); // and the game goes on
+    // A refused address is not asked for again, however long the views live.
+    for (int second = 0; second < 95; ++second)
+        frame(1.0);
+    settle();
+    EXPECT_EQ(refusals(), 4u);
+    EXPECT_EQ(plainHits, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Engine/Render/Texture.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Base/MainQueue.h"
 #include "Engine/Files/FileUtils.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Render/SpriteFrame.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+#include <zlib.h>
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -401,3 +403,127 @@ TEST_F(GLCacheTest, DamagedTextureFilesAreRefusedWithAReason) {
     EXPECT_TRUE(Image::load(dir.file("missing.qtex"), &error).empty());
     EXPECT_FALSE(error.empty());
 }
+
+namespace {
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs frames until no picture is loading in slices; returns how many it took.
+int framesToLoad() {
+    int frames = 0;
+    while (TextureCache::instance().loadingInSlices() > 0 && frames < 10000) {
+        MainQueue::drain();
+        ++frames;
+    }
+    return frames;
+}
+
+TEST_F(GLCacheTest, APictureFromOutsideLoadsASliceAFrameAndDrawsAsOneLoadedAtOnce) {
+    // Wide enough that a slice holds 32 of its rows: decoding and uploading take several frames.
+    constexpr int W = 2048, H = 75;
+    Image straight = Image::filled(W, H, {0, 0, 0, 0});
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            uint8_t* p = &straight.pixels[(size_t(y) * W + x) * 4];
+            p[0] = uint8_t(x * 7 + y), p[1] = uint8_t(y * 3), p[2] = uint8_t(x ^ y),
+            p[3] = uint8_t(128 + (x + y) % 128);
+        }
+    ASSERT_TRUE(straight.savePng(dir.file("wide.png")));
+    // Both textures are made and drawn in the context that reads them back.
+    const int shown = 32;
+    test::GLTestContext screen(2 * shown, H);
+    ASSERT_GL_READY(screen);
+    screen.makeCurrent();
+    auto& cache = TextureCache::instance();
+    const auto atOnce = cache.load(dir.file("wide.png"));
+    cache.clear();
+
+    auto owner = std::make_shared<int>(0);
+    std::shared_ptr<Texture> loaded;
+    int calls = 0;
+    cache.loadInSlices(dir.file("wide.png"), fileBytes(dir.file("wide.png")), owner,
+                       [&](const std::shared_ptr<Texture>& texture, const std::string& error) {
+                           ++calls;
+                           loaded = texture;
+                           EXPECT_EQ(error, "");
+                       });
+    EXPECT_EQ(calls, 0) << "never from inside the call";
+    const int frames = framesToLoad();
+    ASSERT_EQ(calls, 1);
+    ASSERT_TRUE(loaded && atOnce);
+    // The rows' bytes and the pixels' make about 5 slices of decoding, then 3 bands of upload.
+    EXPECT_GE(frames, 8);
+    EXPECT_EQ(loaded->pixelWidth(), W);
+    EXPECT_EQ(loaded->pixelHeight(), H);
+    EXPECT_EQ(cache.find(dir.file("wide.png")), loaded);
+
+    Renderer renderer;
+    renderer.beginFrame(2 * shown, H, Rect(0, 0, 2 * shown, H), Rect(0, 0, 2 * shown, H));
+    for (int side = 0; side < 2; ++side) {
+        Quad q;
+        const float xs[2] = {side * float(shown), (side + 1) * float(shown)}, ys[2] = {0, H}, us[2] = {0, 1},
+                    vs[2] = {1, 0};
+        for (int i = 0; i < 4; ++i)
+            q.v[i] = {{xs[i & 1], ys[i >> 1]}, {255, 255, 255, 255}, {us[i & 1], vs[i >> 1]}};
+        renderer.drawQuad((side ? loaded : atOnce).get(), BlendMode::Normal, q);
+    }
+    renderer.endFrame();
+    const Image shot = renderer.readPixels();
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < shown; ++x)
+            ASSERT_EQ(shot.at(x, y), shot.at(x + shown, y)) << x << "," << y;
+    cache.clear();
+    context->makeCurrent();
+}
+
+TEST_F(GLCacheTest, ARefusedPictureFromOutsideCachesNothingAndAnOwnerThatWentHearsNothing) {
+    auto& cache = TextureCache::instance();
+    // 1 by 1, its one row followed by 16 MB of zeros in the same stream.
+    std::string rows(2, '\0');
+    rows += std::string(16 << 20, '\0');
+    uLongf size = compressBound(uLong(rows.size()));
+    std::string idat(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(idat.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
+              uLong(rows.size()), 9);
+    idat.resize(size);
+    std::string bomb("\x89PNG\r\n\x1a\n", 8), header;
+    testing_png::appendBig32(header, 1);
+    testing_png::appendBig32(header, 1);
+    header += std::string("\x08\x00\x00\x00\x00", 5);
+    testing_png::appendChunk(bomb, "IHDR", header);
+    testing_png::appendChunk(bomb, "IDAT", idat);
+    testing_png::appendChunk(bomb, "IEND", "");
+    const std::string huge = testing_png::blackPng(30000, 30000);
+    const std::pair<std::string, std::string> cases[] = {
+        {bomb, "the PNG image data runs on past its last row"},
+        {huge, "the picture is 30000 by 30000 pixels, beyond the bound of 4096 a side and 10485760 in all"},
+        {"not a picture", "not a PNG file"},
+    };
+    auto owner = std::make_shared<int>(0);
+    for (const auto& [bytes, why] : cases) {
+        std::vector<std::string> heard;
+        cache.loadInSlices(dir.file("x.png"), std::vector<uint8_t>(bytes.begin(), bytes.end()), owner,
+                           [&](const std::shared_ptr<Texture>& texture, const std::string& error) {
+                               EXPECT_FALSE(texture);
+                               heard.push_back(error);
+                           });
+        EXPECT_LE(framesToLoad(), 2);
+        EXPECT_EQ(heard, std::vector<std::string>{why});
+        EXPECT_FALSE(cache.find(dir.file("x.png")));
+    }
+
+    const auto bytes = fileBytes(dir.file("page.png"));
+    bool heard = false;
+    cache.loadInSlices(dir.file("page.png"), bytes, owner,
+                       [&](const std::shared_ptr<Texture>&, const std::string&) { heard = true; });
+    owner.reset();
+    framesToLoad();
+    EXPECT_FALSE(heard);
+    EXPECT_FALSE(cache.find(dir.file("page.png")));
+    EXPECT_EQ(cache.loadingInSlices(), 0);
+}
+
+} // namespace

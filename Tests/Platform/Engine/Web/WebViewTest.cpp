@@ -39,6 +39,18 @@ protected:
                 return true;
             });
         });
+        routes.Get("/big-jump", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", "/page.html");
+            // Larger than the client takes, and of no length given beforehand: the transfer breaks
+            // off in the body, after the redirect's headers have arrived.
+            res.set_chunked_content_provider("text/html", [](size_t offset, httplib::DataSink& sink) {
+                const std::string chunk(1024, 'x');
+                sink.write(chunk.data(), chunk.size());
+                if (offset + chunk.size() >= BOUND * 4) sink.done();
+                return true;
+            });
+        });
         routes.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
             res.status = 301;
             res.set_header("Location", "/loop");
@@ -46,6 +58,7 @@ protected:
         base = server.start();
         eng::HttpOptions options;
         options.caFile = testing_net::TestCertificate::get().cert;
+        options.maxReplyBytes = BOUND;
         client = std::make_unique<eng::HttpClient>(options);
         view = std::make_unique<eng::WebView>(client.get());
         view->setOnShouldStartLoading([this](eng::WebView&, const std::string& url) {
@@ -55,6 +68,7 @@ protected:
         view->setOnDidFinishLoading([this](eng::WebView&, const std::string& url) { finished.push_back(url); });
         view->setOnDidFailLoading([this](eng::WebView&, const std::string& url) { failed.push_back(url); });
     }
+    static constexpr size_t BOUND = 4096; // bytes of a reply
     void TearDown() override {
         view.reset();
         client.reset();
@@ -137,15 +151,16 @@ TEST_F(WebViewTest, AnAddressOutsideTheRuleIsNeverFetchedAndFailsTheLoad) {
 }
 
 TEST_F(WebViewTest, PagesThatCannotLoadReportFailure) {
+    // A redirect is followed only from a transfer that arrived whole.
     const std::string urls[] = {base + "/nothing-here", base + "/loop", "https://maker.invalid/apps.html",
-                                base + "/cut-jump"};
+                                base + "/cut-jump", base + "/big-jump"};
     for (const auto& url : urls) {
         view->loadURL(url);
         settle();
     }
     EXPECT_EQ(failed, std::vector<std::string>(std::begin(urls), std::end(urls)));
     EXPECT_TRUE(finished.empty());
-    EXPECT_EQ(asked.size(), 4u + eng::WebView::MAX_REDIRECTS);
+    EXPECT_EQ(asked.size(), 5u + eng::WebView::MAX_REDIRECTS);
     EXPECT_EQ(served, 0);
 }
 
