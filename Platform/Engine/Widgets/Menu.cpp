@@ -75,13 +75,19 @@ Menu::Menu() {
         pressed_.reset();
         if (!item) return;
         item->unselected();
-        item->activate();
+        if (item->parent() == this && item->isVisible()) item->activate();
     };
     listener_->onTouchCancelled = [this](const Touch&) {
         if (auto item = std::dynamic_pointer_cast<MenuItemImage>(pressed_.lock())) item->unselected();
         pressed_.reset();
     };
+    listener_->wouldClaim = [this](const Touch& t) { return enabled_ && itemAt(t.location); };
     addEventListener(listener_);
+}
+
+void Menu::setEnabled(bool on) {
+    if (enabled_ && !on) EventDispatcher::instance().nodeStoppedTakingTouches(*this, false);
+    enabled_ = on;
 }
 
 MenuItemImage* Menu::itemAt(Vec2 worldPoint) const {

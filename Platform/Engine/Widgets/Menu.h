@@ -2,8 +2,9 @@
 //
 // An item shows a normal image, a selected one while pressed (the normal one when it has none)
 // and a disabled one. A tap that begins and ends on an enabled item calls its callback with the
-// item. A touch that begins on any visible item (a disabled one included) is taken and
-// swallowed, so a disabled item still covers what lies behind it. Items are anchored at their
+// item, if the item is still shown and enabled and the press was not lost on the way (the
+// dispatcher's rule). A touch that begins on any visible item (a disabled one included) is taken
+// and swallowed, so a disabled item still covers what lies behind it. Items are anchored at their
 // middle; the menu is a plain node at (0, 0).
 #pragma once
 
@@ -57,7 +58,8 @@ public:
         return menu;
     }
     Menu();
-    void setEnabled(bool on) { enabled_ = on; }
+    /// A disabled menu takes no touch; switching it off ends the press it holds without acting.
+    void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
 
 private:
