@@ -69,8 +69,6 @@ void TitleScene::refreshFreeCoinWait() {
 }
 
 void TitleScene::freeCoinBtnCallback(eng::Node*) {
-    // The character leaves with the menu.
-    if (!menuTakesPresses()) return;
     if (!freeCoinPage) {
         freeCoinPage = eng::Node::create();
         freeCoinPage->setPosition(0, -70);
@@ -144,8 +142,6 @@ void TitleScene::onAdsVideoFailed() {
 }
 
 void TitleScene::shopBtnCallback(eng::Node*) {
-    if (!menuTakesPresses()) return;
-    openPanel = Panel::Shop;
     playButtonSound();
     playMoveTitleMenuAnimation(false);
     blockTouches(SLIDE_TIME);
@@ -156,7 +152,6 @@ void TitleScene::shopBtnCallback(eng::Node*) {
 }
 
 void TitleScene::closeIAPBtnCallback(eng::Node*) {
-    openPanel = Panel::None;
     playButtonSound();
     UIHelper::setFittedString(*coinLabel, std::to_string(gameManager->getCoin()), UIHelper::COIN_FRAME_ROOM);
     blockTouches(SLIDE_TIME);
@@ -186,8 +181,6 @@ void TitleScene::buyIAPDoneBtnCallback(eng::Node*) {
 }
 
 void TitleScene::openPlayerLevelBtnCallback(eng::Node*) {
-    if (!menuTakesPresses()) return;
-    openPanel = Panel::LevelPage;
     playButtonSound();
     playMoveTitleMenuAnimation(false);
     blockTouches(SLIDE_TIME);
@@ -204,7 +197,6 @@ void TitleScene::openPlayerLevelBtnCallback(eng::Node*) {
 }
 
 void TitleScene::closePlayerLevelBtnCallback(eng::Node*) {
-    openPanel = Panel::None;
     playButtonSound();
     blockTouches(SLIDE_TIME);
     levelPage->runAction(eng::Sequence::create(slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 1.5f * Game::SCREEN_SIZE.y)),
