@@ -6,6 +6,7 @@
 #include "UI/PlayerLevelBarImage.h"
 
 #include <functional>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -39,7 +40,10 @@ protected:
     }
     /// The veteran player on the title, with these further options.
     void title(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--set", "KEY_IS_SHOWN_OPENING=1", "--set", "KEY_IS_SHOWN_TUTORIAL=1"};
+        // Each launch starts from a data folder of its own, as a first run does.
+        folders.push_back(std::make_unique<test::TempFolder>());
+        std::vector<std::string> args = {"--data", folders.back()->path().string(), "--set", "KEY_IS_SHOWN_OPENING=1",
+                                         "--set",  "KEY_IS_SHOWN_TUTORIAL=1"};
         args.insert(args.end(), extra.begin(), extra.end());
         launch(args);
         script("wait 5 / press host.cancel / wait 2");
@@ -77,6 +81,8 @@ protected:
         const eng::Vec2 p = drive::worldCentre(*node);
         return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
     }
+
+    std::vector<std::unique_ptr<test::TempFolder>> folders;
 };
 
 } // namespace
@@ -190,4 +196,96 @@ TEST_F(TwoFingers, TwoPacksPressedTogetherOpenOneStoreSheet) {
     ASSERT_EQ(sheet(), "store");
     script("press host.ok / wait 1");
     EXPECT_EQ(sheet(), "") << "no second purchase queued behind the first";
+}
+
+namespace {
+
+/// What a player sees after a script: the scene, the popup, the host's sheet and the buttons.
+struct Outcome {
+    std::string text;
+    bool operator==(const Outcome& other) const { return text == other.text; }
+};
+
+class EveryButton : public TwoFingers {
+protected:
+    /// The middle of every shown button of the scene that a finger can reach (the invisible ones
+    /// of the level bar and the saucer included).
+    static std::vector<std::pair<std::string, eng::Vec2>> reachable() {
+        std::vector<std::pair<std::string, eng::Vec2>> out;
+        const eng::Rect screen = eng::Director::instance().visibleRect();
+        const std::function<void(eng::Node&)> walk = [&](eng::Node& node) {
+            if (!node.isVisible()) return;
+            if (auto* b = dynamic_cast<eng::Button*>(&node); b && b->isEnabled() && b->isTouchEnabled()) {
+                const eng::Vec2 centre = drive::worldCentre(*b);
+                if (screen.contains(centre) && b->hitTest(centre)) out.emplace_back(b->normalImageName(), centre);
+            }
+            for (const auto& child : node.children())
+                walk(*child);
+        };
+        walk(*drive::shownScene());
+        return out;
+    }
+    Outcome outcome() {
+        const auto state = ok("state");
+        std::string text = std::string(state["scene"].GetString()) + " popup " +
+                           std::to_string(state["popup"].GetInt()) + " sheet '" + state["sheet"].GetString() + "'";
+        for (const auto& [name, at] : reachable())
+            text += " " + name;
+        return {text};
+    }
+    static std::string point(eng::Vec2 p) {
+        return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+    }
+    /// For each opener: what it opens alone, then the same with a second finger held on each
+    /// button of the scene from before it until after; the held finger must change nothing.
+    void check(const std::function<void()>& start, const std::vector<std::string>& openers) {
+        start();
+        const auto buttons = reachable();
+        end();
+        for (const std::string& opener : openers) {
+            start();
+            script(opener + " / wait 1.5");
+            const Outcome alone = outcome();
+            end();
+            for (const auto& [name, at] : buttons) {
+                if (opener.find(name) != std::string::npos) continue;
+                SCOPED_TRACE(name + " held while: " + opener);
+                start();
+                script("down " + point(at) + " 9 / " + opener + " / wait 1 / up " + point(at) + " 9 / wait 0.5");
+                EXPECT_EQ(outcome().text, alone.text);
+                end();
+            }
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(EveryButton, OnTheTitleAHeldFingerActsOnNothingThatOpenedOverIt) {
+    check([&] { title(); }, {"press btn_help.png", "press btn_play_large.png", "press btn_shop.png",
+                             "press btn_leaderboard.png", "press btn_collection.png", "down 83 244 0 / up 83 244 0"});
+}
+
+TEST_F(EveryButton, OnTheTitleWithASavedGameAHeldFingerActsOnNothingThatOpenedOverIt) {
+    check([&] { titleWithSavedGame(); }, {"press btn_play_large.png"});
+}
+
+TEST_F(EveryButton, InTheGameAHeldFingerActsOnNothingThatOpenedOverIt) {
+    check([&] { inTheGame(); }, {"press btn_home.png", "press btn_step_add.png", "press btn_step_skip.png",
+                                 "press btn_item.png", "press frame_coins.png", "press btn_share.png"});
+}
+
+TEST_F(EveryButton, InTheTitlesShopAndTheAlbumAHeldFingerActsOnNothingThatOpenedOverIt) {
+    check(
+        [&] {
+            title();
+            script("press btn_shop.png / wait 4");
+        },
+        {"press btn_iap01.png", "press btn_home.png"});
+    check(
+        [&] {
+            title();
+            script("press btn_collection.png / wait 4");
+        },
+        {"press btn_home.png"});
 }
