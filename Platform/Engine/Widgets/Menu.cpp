@@ -23,6 +23,20 @@ MenuItemImage::MenuItemImage() {
     setCascadeOpacityEnabled(true);
 }
 
+void MenuItemImage::setEnabled(bool on) {
+    if (!on) endPressIfHeld();
+    enabled_ = on;
+}
+
+void MenuItemImage::setVisible(bool visible) {
+    if (!visible) endPressIfHeld();
+    Node::setVisible(visible);
+}
+
+void MenuItemImage::endPressIfHeld() {
+    if (selected_ && parent()) EventDispatcher::instance().nodeStoppedTakingTouches(*parent(), false);
+}
+
 void MenuItemImage::activate() {
     if (enabled_ && callback_) {
         const auto call = callback_;

@@ -28,8 +28,10 @@ public:
                                                  const std::string& disabled, Callback callback);
     MenuItemImage();
 
-    void setEnabled(bool on) { enabled_ = on; }
+    /// Switching off or hiding the item that is held down ends the menu's press without acting.
+    void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
+    void setVisible(bool visible) override;
     bool isSelected() const { return selected_; }
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     /// Pressed state; the menu calls these.
@@ -43,6 +45,8 @@ public:
     void draw(Renderer& renderer, const Affine& world, const DrawContext& context) override;
 
 private:
+    /// Ends the menu's press when this item is the one held down.
+    void endPressIfHeld();
     std::shared_ptr<Sprite> images_[3];
     Callback callback_;
     bool enabled_ = true;

@@ -214,6 +214,18 @@ TEST_F(HeldPress, AMenuItemActsOnlyIfItStayedShownEnabledAndUncovered) {
         {"nothing happens", [](HeldPress&) {}, true},
         {"the item hidden", [](HeldPress& t) { t.scene->childByName("menu")->children()[0]->setVisible(false); },
          false},
+        {"the item hidden and shown again",
+         [](HeldPress& t) {
+             const auto item = t.scene->childByName("menu")->children()[0];
+             item->setVisible(false), item->setVisible(true);
+         },
+         false},
+        {"the item switched off and on",
+         [](HeldPress& t) {
+             const auto item = std::static_pointer_cast<MenuItemImage>(t.scene->childByName("menu")->children()[0]);
+             item->setEnabled(false), item->setEnabled(true);
+         },
+         false},
         {"the menu switched off and on",
          [](HeldPress& t) {
              auto m = std::static_pointer_cast<Menu>(t.scene->childByName("menu"));
