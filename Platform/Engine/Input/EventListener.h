@@ -10,9 +10,9 @@
 // ancestors and enabled, and nothing that takes touches may open in front of it: a swallowing
 // listener that was not hearing when the finger came down (or has stopped and started again)
 // and would take a touch where the finger came down or where it is now. Asking for a scene
-// change covers every held touch. A claim that fails ends at once as cancelled
-// (onTouchCancelled), and the rest of that touch reaches nobody. What opens during a finger's own
-// landing (a drag's cover) does not cover that finger.
+// change covers every held touch. A claim that fails ends as cancelled (onTouchCancelled) by the
+// end of the event or frame that broke it, and the rest of that touch reaches nobody. What opens
+// during a finger's own landing (a drag's cover) does not cover that finger.
 //
 // Points are design points in world (scene) coordinates.
 #pragma once
