@@ -9,8 +9,6 @@
 #include "UI/UIMenuInGameNode.h"
 #include "UI/UIMenuItemNode.h"
 
-#include "Engine/Input/EventListener.h"
-
 namespace {
 
 void playSfx(const char* file) {
@@ -43,10 +41,9 @@ bool GameScene::onTouchBegan(const eng::Touch& touch) {
 
     playSfx(GameConstant::PICK_UP_SOUND);
     activeTouch = touch.id;
-    // Other fingers land on the cover until this one lifts, so no button reacts meanwhile; a
-    // finger that was already on a button lets go of it without pressing it.
+    // Other fingers land on the cover until this one lifts, so no button reacts meanwhile; the
+    // cover opening over a finger already on a button ends that press without pressing it.
     touchCover->setVisible(true);
-    eng::EventDispatcher::instance().cancelOtherTouches(touch.id);
     return true;
 }
 

@@ -218,6 +218,8 @@ bool TitleScene::init() {
     freeCoinHitBtn->setTouchEnabled(false);
     freeCoinGroup->addChild(freeCoinHitBtn, FREE_COIN_HIT_Z);
 
+    menuButtons = {play.get(),  leaderboard.get(), soundOnBtn.get(), soundOffBtn.get(),
+                   album.get(), help.get(),        shop.get(),       levelBar->getPressButton()};
     playMoveTitleMenuAnimation(true);
     // The back key keeps the layer's default handler, which does nothing.
     addKeyboardListener();
@@ -235,9 +237,15 @@ std::shared_ptr<eng::Ease> TitleScene::slideTo(eng::Vec2 to) {
     return eng::EaseExponentialOut(eng::MoveTo::create(SLIDE_TIME, to));
 }
 
+void TitleScene::setMenuTouchEnabled(bool on) {
+    for (eng::Button* button : menuButtons)
+        button->setTouchEnabled(on);
+    if (!on) freeCoinHitBtn->setTouchEnabled(false);
+}
+
 void TitleScene::playMoveTitleMenuAnimation(bool moveIn) {
     menuInPlace = false;
-    menuLeaving = !moveIn;
+    setMenuTouchEnabled(moveIn);
     titleArmature->stopAllActions();
     menu->stopAllActions();
     blockTouches(SLIDE_BLOCK);
@@ -271,7 +279,6 @@ void TitleScene::playButtonSound() {
 }
 
 void TitleScene::playBtnCallback(eng::Node*) {
-    if (!menuTakesPresses()) return;
     playButtonSound();
     if (gameManager->hasSavedRecord())
         mainDialog->show(GameConstant::POPUP_CONFIRM_CONTINUE);
@@ -315,7 +322,7 @@ void TitleScene::dialogCloseBtnCallback(eng::Node*) {
 
 void TitleScene::showLoadingPageAndStartGame(bool continueSaved) {
     continueSavedGame = continueSaved;
-    loadingGame = true;
+    setMenuTouchEnabled(false);
     auto spinner = eng::Sprite::createWithSpriteFrameName("icon_loading.png");
     spinner->setPosition(0, -20);
     spinner->runAction(eng::RepeatForever::create(eng::RotateBy::create(SPINNER_HALF_TURN, 180)));
@@ -339,26 +346,22 @@ void TitleScene::showLoadingPageAndStartGame(bool continueSaved) {
 }
 
 void TitleScene::helpBtnCallback(eng::Node*) {
-    if (!menuTakesPresses()) return;
     playButtonSound();
     mainDialog->show(GameConstant::POPUP_CONFIRM_TUTORIAL);
 }
 
 void TitleScene::albumBtnCallback(eng::Node*) {
-    if (!menuTakesPresses()) return;
     playButtonSound();
     playMoveTitleMenuAnimation(false);
     runLater(SLIDE_BLOCK, [] { eng::Director::instance().replaceScene(AlbumScene::scene()); });
 }
 
 void TitleScene::leaderboardBtnCallback(eng::Node*) {
-    if (!menuTakesPresses()) return;
     playButtonSound();
     game->showLeaderboard("qorvane_highest_score", true);
 }
 
 void TitleScene::soundBtnCallback(eng::Node*) {
-    if (!menuTakesPresses()) return;
     AudioManager* audio = AudioManager::getInstance();
     if (!audio->getAudio()) {
         soundOnBtn->setVisible(true);

@@ -17,6 +17,7 @@
 #include "Engine/Widgets/Button.h"
 
 #include <memory>
+#include <vector>
 
 class Game;
 class GameManager;
@@ -112,12 +113,11 @@ private:
     void replayStory(const std::function<std::shared_ptr<eng::Scene>()>& story);
     void runLater(float delay, std::function<void()> callback);
     void playButtonSound();
-    /// The panel that has taken the menu's place, one at a time.
-    enum class Panel { None, Shop, LevelPage };
-    /// True when a menu button may act: no panel is open, the menu has not left the screen and
-    /// no game is loading. A finger that was already on the menu when another started one of
-    /// these lifts on a menu that has gone, and does nothing.
-    bool menuTakesPresses() const { return openPanel == Panel::None && !menuLeaving && !loadingGame; }
+    /// Switches the touch of the menu's buttons: off from the moment the menu starts to leave
+    /// (for a panel, a scene or a game) or a game loads, so that neither a fresh finger nor one
+    /// already on a button presses it; on again as it slides back in under the blocker. Off, the
+    /// free-coin character takes no touch either, until it next arrives.
+    void setMenuTouchEnabled(bool on);
 
     AdsManager* adsManager = nullptr;
     Game* game = nullptr;
@@ -148,10 +148,8 @@ private:
     bool rewarded = false;
     bool videoAsked = false; ///< a video this scene asked for has not yet closed or failed
     bool menuInPlace = true;
+    bool shopOpen = false; ///< the shop has slid in and its close has not yet been pressed
     bool backFromReplay = false;
-    Panel openPanel = Panel::None;
-    /// The menu's last slide took it off the screen.
-    bool menuLeaving = false;
-    /// The loading page has opened: the game scene follows.
-    bool loadingGame = false;
+    /// The menu's buttons, the level bar's included.
+    std::vector<eng::Button*> menuButtons;
 };

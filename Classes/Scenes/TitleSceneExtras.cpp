@@ -69,8 +69,6 @@ void TitleScene::refreshFreeCoinWait() {
 }
 
 void TitleScene::freeCoinBtnCallback(eng::Node*) {
-    // The character leaves with the menu.
-    if (!menuTakesPresses()) return;
     if (!freeCoinPage) {
         freeCoinPage = eng::Node::create();
         freeCoinPage->setPosition(0, -70);
@@ -143,11 +141,10 @@ void TitleScene::onAdsVideoFailed() {
 }
 
 void TitleScene::shopBtnCallback(eng::Node*) {
-    if (!menuTakesPresses()) return;
-    openPanel = Panel::Shop;
     playButtonSound();
     playMoveTitleMenuAnimation(false);
     blockTouches(SLIDE_TIME);
+    shopOpen = true;
     shopPanel->refresh();
     shopPanel->stopAllActions();
     shopPanel->setVisible(true);
@@ -156,8 +153,8 @@ void TitleScene::shopBtnCallback(eng::Node*) {
 
 void TitleScene::closeIAPBtnCallback(eng::Node*) {
     // Only the open shop closes: a late press must not bring the menu back over another panel.
-    if (openPanel != Panel::Shop) return;
-    openPanel = Panel::None;
+    if (!shopOpen) return;
+    shopOpen = false;
     playButtonSound();
     refreshCoins();
     blockTouches(SLIDE_TIME);
@@ -192,8 +189,6 @@ void TitleScene::refreshCoins() {
 }
 
 void TitleScene::openPlayerLevelBtnCallback(eng::Node*) {
-    if (!menuTakesPresses()) return;
-    openPanel = Panel::LevelPage;
     playButtonSound();
     playMoveTitleMenuAnimation(false);
     blockTouches(SLIDE_TIME);
@@ -210,7 +205,6 @@ void TitleScene::openPlayerLevelBtnCallback(eng::Node*) {
 }
 
 void TitleScene::closePlayerLevelBtnCallback(eng::Node*) {
-    openPanel = Panel::None;
     playButtonSound();
     blockTouches(SLIDE_TIME);
     levelPage->runAction(eng::Sequence::create(slideTo(Game::SCREEN_CENTER + eng::Vec2(0, 1.5f * Game::SCREEN_SIZE.y)),

@@ -2,6 +2,9 @@
 
 #include "Engine/Scene/Director.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace eng {
 
 namespace {
@@ -41,6 +44,19 @@ bool canHear(const Node& node, const EventListener& listener) {
     return listener.isEnabled() && node.isRunning() && node.isVisibleWithAncestors();
 }
 
+bool isWithin(const Node* node, const Node& ancestor) {
+    for (; node; node = node->parent())
+        if (node == &ancestor) return true;
+    return false;
+}
+
+/// A swallowing one-by-one listener that hears now: what may cover the touches behind it.
+std::shared_ptr<EventListenerTouchOneByOne> swallower(const Hearer& h) {
+    auto one = std::dynamic_pointer_cast<EventListenerTouchOneByOne>(h.listener);
+    if (!one || !one->isSwallowTouches() || !one->onTouchBegan || !canHear(*h.node, *one)) return nullptr;
+    return one;
+}
+
 } // namespace
 
 EventDispatcher& EventDispatcher::instance() {
@@ -78,6 +94,11 @@ void EventDispatcher::touchBegan(int id, Vec2 point) {
         return;
     it->second.claims = std::move(claims);
     it->second.swallowed = swallowed;
+    // What already heard when the finger came down covers nothing of it: a paged view's buttons
+    // may scroll under the finger, and a finger may slide over its neighbours.
+    for (const Hearer& h : all)
+        if (auto one = swallower(h)) it->second.known.push_back(one);
+    endCoveredClaims(id);
     if (swallowed) return;
     for (const Hearer& h : groups) {
         auto group = std::static_pointer_cast<EventListenerTouchAllAtOnce>(h.listener);
@@ -85,14 +106,101 @@ void EventDispatcher::touchBegan(int id, Vec2 point) {
     }
 }
 
+void EventDispatcher::endCoveredClaims() {
+    endCoveredClaims(std::nullopt);
+}
+
+void EventDispatcher::endCoveredClaims(std::optional<int> landing) {
+    if (touches_.empty()) return;
+    const std::vector<Hearer> all = frontToBack();
+    std::unordered_set<const EventListener*> hearing;
+    for (const Hearer& h : all)
+        if (canHear(*h.node, *h.listener)) hearing.insert(h.listener.get());
+    std::vector<std::pair<Touch, Claim>> ending;
+    for (auto& [id, active] : touches_) {
+        // A blocker that stopped hearing covers this touch again if it comes back.
+        auto& known = active.known;
+        std::unordered_set<const EventListener*> knownNow;
+        known.erase(std::remove_if(known.begin(), known.end(),
+                                   [&](const std::weak_ptr<EventListener>& k) {
+                                       const auto l = k.lock();
+                                       if (!l || !hearing.count(l.get())) return true;
+                                       knownNow.insert(l.get());
+                                       return false;
+                                   }),
+                    known.end());
+        // A fresh touch where the finger came down, and where it is now.
+        Touch landed = active.touch;
+        landed.location = landed.previousLocation = active.touch.startLocation;
+        const Touch& now = active.touch;
+        for (auto claim = active.claims.begin(); claim != active.claims.end();) {
+            const auto node = claim->node.lock();
+            const auto listener = claim->listener.lock();
+            if (!node || !listener) {
+                claim = active.claims.erase(claim);
+                continue;
+            }
+            bool reachable = !claim->lost;
+            const auto at = std::find_if(all.begin(), all.end(),
+                                         [&](const Hearer& h) { return h.listener == listener && h.node == node; });
+            if (at == all.end() || !canHear(*node, *listener)) reachable = false;
+            for (auto h = all.begin(); reachable && h != at; ++h) {
+                const auto one = swallower(*h);
+                if (!one || knownNow.count(one.get())) continue;
+                if (one->wouldClaim && !one->wouldClaim(landed) && !one->wouldClaim(now)) continue;
+                if (landing == id) { // opened by this finger's own landing
+                    known.push_back(one);
+                    knownNow.insert(one.get());
+                } else
+                    reachable = false;
+            }
+            if (reachable) {
+                ++claim;
+                continue;
+            }
+            ending.emplace_back(active.touch, *claim);
+            claim = active.claims.erase(claim);
+        }
+    }
+    for (const auto& [touch, claim] : ending) {
+        const auto node = claim.node.lock();
+        const auto listener = claim.listener.lock();
+        if (node && listener && node->isRunning() && listener->onTouchCancelled) {
+            const auto call = listener->onTouchCancelled;
+            call(touch);
+        }
+    }
+}
+
+void EventDispatcher::coverHeldTouches() {
+    Node* overlay = Director::instance().overlay();
+    for (auto& [id, active] : touches_)
+        for (Claim& claim : active.claims) {
+            const auto node = claim.node.lock();
+            if (!node || !overlay || !isWithin(node.get(), *overlay)) claim.lost = true;
+        }
+}
+
+void EventDispatcher::nodeStoppedTakingTouches(const Node& node, bool subtree) {
+    for (auto& [id, active] : touches_)
+        for (Claim& claim : active.claims)
+            if (const auto claimer = claim.node.lock();
+                claimer && (claimer.get() == &node || (subtree && isWithin(claimer.get(), node))))
+                claim.lost = true;
+}
+
+// Each event settles what it opened over the fingers still down.
 void EventDispatcher::touchMoved(int id, Vec2 point) {
     follow(id, point, Phase::Moved);
+    endCoveredClaims();
 }
 void EventDispatcher::touchEnded(int id, Vec2 point) {
     follow(id, point, Phase::Ended);
+    endCoveredClaims();
 }
 void EventDispatcher::touchCancelled(int id, Vec2 point) {
     follow(id, point, Phase::Cancelled);
+    endCoveredClaims();
 }
 
 void EventDispatcher::cancelAllTouches() {
@@ -112,6 +220,8 @@ void EventDispatcher::cancelTouches(std::optional<int> kept) {
 }
 
 void EventDispatcher::follow(int id, Vec2 point, Phase phase) {
+    // What opened since the last event is settled before this one acts.
+    endCoveredClaims();
     const auto it = touches_.find(id);
     if (it == touches_.end()) return;
     Active active = it->second;
@@ -152,12 +262,14 @@ void EventDispatcher::keyPressed(int key) {
     for (const Hearer& h : frontToBack())
         if (auto k = std::dynamic_pointer_cast<EventListenerKeyboard>(h.listener))
             if (k->onKeyPressed && canHear(*h.node, *k)) k->onKeyPressed(key);
+    endCoveredClaims();
 }
 
 void EventDispatcher::keyReleased(int key) {
     for (const Hearer& h : frontToBack())
         if (auto k = std::dynamic_pointer_cast<EventListenerKeyboard>(h.listener))
             if (k->onKeyReleased && canHear(*h.node, *k)) k->onKeyReleased(key);
+    endCoveredClaims();
 }
 
 } // namespace eng

@@ -5,6 +5,15 @@
 // the node and all its ancestors are visible; its opacity does not matter. Touches are offered front to back, the
 // reverse of drawing order.
 //
+// A claimed touch acts only where a fresh touch could still land. From the finger coming down to
+// it lifting, the claimer must stay in the running scene (or the overlay), visible up its
+// ancestors and enabled, and nothing that takes touches may open in front of it: a swallowing
+// listener that was not hearing when the finger came down (or has stopped and started again)
+// and would take a touch where the finger came down or where it is now. Asking for a scene
+// change covers every held touch. A claim that fails ends as cancelled (onTouchCancelled) by the
+// end of the event or frame that broke it, and the rest of that touch reaches nobody. What opens
+// during a finger's own landing (a drag's cover) does not cover that finger.
+//
 // Points are design points in world (scene) coordinates.
 #pragma once
 
@@ -54,6 +63,10 @@ public:
     std::function<void(const Touch&)> onTouchMoved;
     std::function<void(const Touch&)> onTouchEnded;
     std::function<void(const Touch&)> onTouchCancelled;
+    /// Says, without acting, whether a touch beginning at the point now would be claimed. The
+    /// dispatcher asks it to find what has opened over a held touch. Unset, the listener is taken
+    /// to claim touches everywhere, as a blocker does.
+    std::function<bool(const Touch&)> wouldClaim;
 
 private:
     bool swallow_ = false;
@@ -104,20 +117,38 @@ public:
     /// Forgets every touch without telling anyone (the scene went away).
     void reset();
 
+    /// Ends, as cancelled, every claim of a held touch that a fresh touch could no longer reach
+    /// (see the top of this file). The dispatcher runs it around every touch event and the
+    /// director after every frame's update; it does nothing while no finger is down.
+    void endCoveredClaims();
+    /// A scene change is asked for: every claim held in the scenes ends as cancelled at the next
+    /// check. The overlay's claims are kept, since the overlay stays in front.
+    void coverHeldTouches();
+    /// `node` stopped taking touches: the touches it claimed end as cancelled at the next check,
+    /// even if it takes them again by then. With `subtree` (hidden or removed) the touches its
+    /// descendants claimed end too; a widget switched off ends only its own.
+    void nodeStoppedTakingTouches(const Node& node, bool subtree);
+
 private:
     struct Claim {
         std::weak_ptr<Node> node;
         std::weak_ptr<EventListenerTouchOneByOne> listener;
+        bool lost = false;
     };
     struct Active {
         Touch touch;
         std::vector<Claim> claims;
         bool swallowed = false;
+        /// Swallowing listeners that already heard when the finger came down, or opened during its
+        /// own landing: they cover nothing of this touch while they keep hearing.
+        std::vector<std::weak_ptr<EventListener>> known;
     };
     enum class Phase { Moved, Ended, Cancelled };
     void follow(int id, Vec2 point, Phase phase);
     /// Cancels every touch that is down but `kept`.
     void cancelTouches(std::optional<int> kept);
+    /// The check of endCoveredClaims; what covers touch `landing` is added to what it knows.
+    void endCoveredClaims(std::optional<int> landing);
     std::map<int, Active> touches_;
 };
 

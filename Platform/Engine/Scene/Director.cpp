@@ -42,6 +42,7 @@ void Director::replaceScene(std::shared_ptr<Scene> scene) {
     stack_.back() = fade ? fade->inScene() : scene;
     next_ = std::move(scene);
     cleanupRunning_ = true;
+    EventDispatcher::instance().coverHeldTouches();
 }
 
 void Director::pushScene(std::shared_ptr<Scene> scene) {
@@ -50,6 +51,7 @@ void Director::pushScene(std::shared_ptr<Scene> scene) {
     stack_.push_back(fade ? fade->inScene() : scene);
     next_ = std::move(scene);
     cleanupRunning_ = false;
+    EventDispatcher::instance().coverHeldTouches();
 }
 
 void Director::popScene() {
@@ -57,6 +59,7 @@ void Director::popScene() {
     stack_.pop_back();
     next_ = stack_.back();
     cleanupRunning_ = true;
+    EventDispatcher::instance().coverHeldTouches();
 }
 
 void Director::setNextScene() {
@@ -125,6 +128,8 @@ void Director::updateFrame() {
     lastTime_ = now;
     actions_.update(dt_);
     scheduler_.update(dt_);
+    // What the frame opened, hid or switched off ends the presses held under it, before drawing.
+    EventDispatcher::instance().endCoveredClaims();
     if (running_ && running_->isTransition()) {
         auto fade = std::static_pointer_cast<TransitionFade>(running_);
         if (fade->isFinished()) running_ = fade->inScene();

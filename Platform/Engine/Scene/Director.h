@@ -40,6 +40,7 @@ public:
     static Director& instance();
 
     // ---- Scenes -----------------------------------------------------------------------------
+    // Asking for a scene change ends, without acting, every touch held in the running scene.
 
     /// Starts the first scene (as replaceScene when one is already running).
     void runWithScene(std::shared_ptr<Scene> scene);

@@ -191,6 +191,11 @@ Rect Node::boundingBox() const {
 
 // ---- Appearance -----------------------------------------------------------------------------
 
+void Node::setVisible(bool visible) {
+    if (visible_ && !visible) EventDispatcher::instance().nodeStoppedTakingTouches(*this, true);
+    visible_ = visible;
+}
+
 bool Node::isVisibleWithAncestors() const {
     for (const Node* n = this; n; n = n->parent_)
         if (!n->visible_) return false;
@@ -280,6 +285,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pause();
     running_ = false;
+    EventDispatcher::instance().nodeStoppedTakingTouches(*this, true);
     const auto children = children_;
     for (const auto& c : children)
         if (c->parent_ == this) c->onExit();

@@ -117,8 +117,9 @@ public:
 
     // ---- Appearance -------------------------------------------------------------------------
 
-    /// Hidden nodes and their subtrees are neither drawn nor offered touches.
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    /// Hidden nodes and their subtrees are neither drawn nor offered touches; hiding one ends the
+    /// touches it and its subtree hold, without acting.
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
     /// True when this node and every ancestor is visible.
     bool isVisibleWithAncestors() const;

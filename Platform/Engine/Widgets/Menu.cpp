@@ -23,6 +23,20 @@ MenuItemImage::MenuItemImage() {
     setCascadeOpacityEnabled(true);
 }
 
+void MenuItemImage::setEnabled(bool on) {
+    if (!on) endPressIfHeld();
+    enabled_ = on;
+}
+
+void MenuItemImage::setVisible(bool visible) {
+    if (!visible) endPressIfHeld();
+    Node::setVisible(visible);
+}
+
+void MenuItemImage::endPressIfHeld() {
+    if (selected_ && parent()) EventDispatcher::instance().nodeStoppedTakingTouches(*parent(), false);
+}
+
 void MenuItemImage::activate() {
     if (enabled_ && callback_) {
         const auto call = callback_;
@@ -75,13 +89,19 @@ Menu::Menu() {
         pressed_.reset();
         if (!item) return;
         item->unselected();
-        item->activate();
+        if (item->parent() == this && item->isVisible()) item->activate();
     };
     listener_->onTouchCancelled = [this](const Touch&) {
         if (auto item = std::dynamic_pointer_cast<MenuItemImage>(pressed_.lock())) item->unselected();
         pressed_.reset();
     };
+    listener_->wouldClaim = [this](const Touch& t) { return enabled_ && itemAt(t.location); };
     addEventListener(listener_);
+}
+
+void Menu::setEnabled(bool on) {
+    if (enabled_ && !on) EventDispatcher::instance().nodeStoppedTakingTouches(*this, false);
+    enabled_ = on;
 }
 
 MenuItemImage* Menu::itemAt(Vec2 worldPoint) const {

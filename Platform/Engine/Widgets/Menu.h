@@ -2,8 +2,9 @@
 //
 // An item shows a normal image, a selected one while pressed (the normal one when it has none)
 // and a disabled one. A tap that begins and ends on an enabled item calls its callback with the
-// item. A touch that begins on any visible item (a disabled one included) is taken and
-// swallowed, so a disabled item still covers what lies behind it. Items are anchored at their
+// item, if the item is still shown and enabled and the press was not lost on the way (the
+// dispatcher's rule). A touch that begins on any visible item (a disabled one included) is taken
+// and swallowed, so a disabled item still covers what lies behind it. Items are anchored at their
 // middle; the menu is a plain node at (0, 0).
 #pragma once
 
@@ -27,8 +28,10 @@ public:
                                                  const std::string& disabled, Callback callback);
     MenuItemImage();
 
-    void setEnabled(bool on) { enabled_ = on; }
+    /// Switching off or hiding the item that is held down ends the menu's press without acting.
+    void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
+    void setVisible(bool visible) override;
     bool isSelected() const { return selected_; }
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     /// Pressed state; the menu calls these.
@@ -42,6 +45,8 @@ public:
     void draw(Renderer& renderer, const Affine& world, const DrawContext& context) override;
 
 private:
+    /// Ends the menu's press when this item is the one held down.
+    void endPressIfHeld();
     std::shared_ptr<Sprite> images_[3];
     Callback callback_;
     bool enabled_ = true;
@@ -57,7 +62,8 @@ public:
         return menu;
     }
     Menu();
-    void setEnabled(bool on) { enabled_ = on; }
+    /// A disabled menu takes no touch; switching it off ends the press it holds without acting.
+    void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
 
 private:

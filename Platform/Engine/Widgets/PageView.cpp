@@ -162,8 +162,12 @@ void PageView::interceptTouch(TouchEventType type, Widget* child, const Touch& t
     }
 }
 
+bool PageView::takesTouchAt(Vec2 worldPoint) const {
+    return isTouchEnabled() && isEnabled() && !autoScrolling_ && hitTest(worldPoint);
+}
+
 bool PageView::onTouchBegan(const Touch& touch) {
-    if (!isTouchEnabled() || !isEnabled() || autoScrolling_ || !hitTest(touch.location)) return false;
+    if (!takesTouchAt(touch.location)) return false;
     trackBegan(touch.location);
     return true;
 }

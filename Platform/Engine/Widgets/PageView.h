@@ -57,6 +57,8 @@ public:
     void onEnter() override;
     void update(float dt) override;
 
+    bool takesTouchAt(Vec2 worldPoint) const override;
+
 protected:
     bool onTouchBegan(const Touch& touch) override;
     void onTouchMoved(const Touch& touch) override;

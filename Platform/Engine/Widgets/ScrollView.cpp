@@ -23,6 +23,9 @@ std::shared_ptr<ScrollView> ScrollView::create(Size viewSize, std::shared_ptr<No
 
 ScrollView::ScrollView() {
     touchListener_ = addTouchListener(true);
+    touchListener_->wouldClaim = [this](const Touch& t) {
+        return isVisibleWithAncestors() && touchEnabled_ && viewRectInWorld().contains(t.location);
+    };
 }
 
 bool ScrollView::initWithViewSize(Size viewSize, std::shared_ptr<Node> container) {

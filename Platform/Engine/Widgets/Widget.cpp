@@ -11,11 +11,13 @@ Widget::Widget() {
     listener_->onTouchMoved = [this](const Touch& t) { onTouchMoved(t); };
     listener_->onTouchEnded = [this](const Touch& t) { onTouchEnded(t); };
     listener_->onTouchCancelled = [this](const Touch& t) { onTouchCancelled(t); };
+    listener_->wouldClaim = [this](const Touch& t) { return takesTouchAt(t.location); };
     addEventListener(listener_);
 }
 
 void Widget::setEnabled(bool on) {
     if (enabled_ == on) return;
+    if (!on) EventDispatcher::instance().nodeStoppedTakingTouches(*this, false);
     enabled_ = on;
     pressing_ = false;
     highlighted_ = false;
@@ -23,6 +25,11 @@ void Widget::setEnabled(bool on) {
         onPressStateChangedToNormal();
     else
         onPressStateChangedToDisabled();
+}
+
+void Widget::setTouchEnabled(bool on) {
+    if (touchEnabled_ && !on) EventDispatcher::instance().nodeStoppedTakingTouches(*this, false);
+    touchEnabled_ = on;
 }
 
 void Widget::setSwallowTouches(bool on) {
@@ -38,6 +45,19 @@ bool Widget::hitTest(Vec2 worldPoint) const {
     for (const Node* n = parent(); n; n = n->parent())
         if (const auto* w = dynamic_cast<const Widget*>(n); w && w->clipsAway(worldPoint)) return false;
     return true;
+}
+
+bool Widget::takesTouchAt(Vec2 worldPoint) const {
+    if (!touchEnabled_ || !enabled_ || !hitTest(worldPoint)) return false;
+    const PageView* pv = enclosingPageView();
+    return !pv || pv->acceptsChildTouches();
+}
+
+// A press that left the scene ends quietly: its node no longer hears the cancel.
+void Widget::onExit() {
+    pressing_ = false;
+    setHighlighted(false);
+    Node::onExit();
 }
 
 PageView* Widget::enclosingPageView() const {
@@ -68,9 +88,8 @@ void Widget::cancelPress() {
 }
 
 bool Widget::onTouchBegan(const Touch& touch) {
-    if (!touchEnabled_ || !enabled_ || pressing_ || !hitTest(touch.location)) return false;
+    if (pressing_ || !takesTouchAt(touch.location)) return false;
     PageView* pv = enclosingPageView();
-    if (pv && !pv->acceptsChildTouches()) return false;
     pressing_ = true;
     began_ = moved_ = touch.location;
     setHighlighted(true);

@@ -4,8 +4,10 @@
 // A widget with touch on takes a touch that begins inside it (the hit test follows the whole
 // transform and any clipping ancestor) when it and all its ancestors are visible and it is
 // enabled; opacity does not matter. With swallowing on (the default) nobody behind hears the
-// touch. A touch that is lifted inside the widget is a click. Callbacks are stored by value and
-// receive the widget as the sender.
+// touch. A touch that is lifted inside the widget is a click, unless the press was lost on the
+// way: the widget or an ancestor was hidden, switched off or removed, or something that takes
+// touches opened over it (the dispatcher's rule). Callbacks are stored by value and receive the
+// widget as the sender.
 #pragma once
 
 #include "Engine/Input/EventListener.h"
@@ -29,11 +31,13 @@ public:
 
     Widget();
 
-    /// A disabled widget shows its disabled look and takes no touch.
+    /// A disabled widget shows its disabled look and takes no touch; switching it off ends the
+    /// press it holds without a click.
     virtual void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
-    /// A widget with touch off lets every touch through.
-    virtual void setTouchEnabled(bool on) { touchEnabled_ = on; }
+    /// A widget with touch off lets every touch through; switching it off ends the press it holds
+    /// without a click.
+    virtual void setTouchEnabled(bool on);
     bool isTouchEnabled() const { return touchEnabled_; }
     void setSwallowTouches(bool on);
     bool isSwallowTouches() const;
@@ -47,6 +51,9 @@ public:
     /// True when the world point lies inside the widget's content box (under its whole transform)
     /// and inside every clipping ancestor.
     virtual bool hitTest(Vec2 worldPoint) const;
+    /// True when a touch beginning at the world point now would be taken: touch on, enabled,
+    /// inside, and not in a paged view that keeps its buttons' touches. It acts on nothing.
+    virtual bool takesTouchAt(Vec2 worldPoint) const;
     /// Ends the press without a click (a paged view does this when a swipe starts on the widget).
     void cancelPress();
 
@@ -57,6 +64,8 @@ public:
     /// The point where the current touch began and where it is now, in world points.
     Vec2 touchBeganPosition() const { return began_; }
     Vec2 touchMovePosition() const { return moved_; }
+
+    void onExit() override;
 
 protected:
     virtual bool onTouchBegan(const Touch& touch);

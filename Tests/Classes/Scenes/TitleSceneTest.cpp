@@ -719,13 +719,16 @@ TEST_F(Title, AFingerLeftOnTheMenuNeverPartsTheMenuFromThePanels) {
     touches.touchEnded(2, shopButton);
     settled("menu");
 
-    // The same finger lifting once the menu is on its way back opens the shop as usual.
+    // Lifted on the shop button once the menu is on its way back, it still opens nothing: the
+    // page covered it meanwhile. A fresh finger opens the shop as usual.
     touches.touchBegan(2, shopButton);
     tap(levelBar);
     settled("page");
     tap(*page->getHomeBtn());
     run(1.5);
     touches.touchEnded(2, centre(menuButton(*title, "shop")));
+    settled("menu");
+    tap(shopButton);
     settled("shop");
     tap(*shop->getHomeBtn());
     settled("menu");
