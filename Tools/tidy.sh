@@ -18,8 +18,8 @@ if run-clang-tidy -quiet -p "$build" -j "$jobs" "^$root/(Classes|Platform|Tools|
     echo "clang-tidy: no finding, in $(($(date +%s) - start)) s (its output: $log)"
     exit 0
 fi
-# The findings, without each file's command line and clang-tidy's counts of what it left out.
-grep -vE '^clang-tidy[-0-9]* |^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' \
-    "$log" >&2 || true
+# The findings, without colours, each file's command line and clang-tidy's counts of what it left out.
+sed 's/\x1b\[[0-9;]*m//g' "$log" |
+    grep -vE '^clang-tidy[-0-9]* |^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' >&2 || true
 echo "clang-tidy: the findings above, in $(($(date +%s) - start)) s (its whole output: $log)" >&2
 exit 1
