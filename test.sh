@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. Needs no display or sound card.
-# With a preset name as the first argument ("sanitize"), builds and tests that configuration.
+# With "sanitize", builds and tests under the sanitizers in build-sanitize/ instead.
 # The tests' whole output goes to a log in the build folder; the output of each failing test is
 # shown at the end.
 set -euo pipefail
 QORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$QORVANE_ROOT/Tools/setup.sh"
-preset=${1:-default}
+usage="usage: ./test.sh [sanitize]"
+case "$*" in
+"") preset=default ;;
+sanitize) preset=sanitize ;;
+-h | --help)
+    echo "$usage"
+    exit 0
+    ;;
+*)
+    echo "$usage" >&2
+    exit 2
+    ;;
+esac
 qorvane_install_packages
 qorvane_build "$preset"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and searches with each for a while.
 # Usage: Tools/fuzz.sh [SECONDS_PER_TARGET]   (default 100: about twelve minutes over the seven targets)
-# Crashing inputs are left in the working folder it prints; the seeds in Tests/Fuzz/corpus are
-# copied, never changed.
+# The seeds in Tests/Fuzz/corpus are copied, never changed. The status is 1 when any target found
+# a crash; the working folder, with each target's corpus, log and crashing inputs, is then kept
+# and named. A run that found nothing removes it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-100}
@@ -11,7 +12,7 @@ cmake --preset fuzz -S "$root" >/dev/null
 # shellcheck disable=SC2046
 cmake --build "$root/build-fuzz" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 work=$(mktemp -d)
-echo "Working folder: $work"
+trap 'status=$?; if [ $status -eq 0 ]; then rm -rf "$work"; else echo "The working folder is kept: $work" >&2; fi' EXIT
 export UBSAN_OPTIONS="suppressions=$root/Tests/Fuzz/ubsan.supp:halt_on_error=1:print_stacktrace=1"
 status=0
 fast=${TMPDIR:-/tmp}

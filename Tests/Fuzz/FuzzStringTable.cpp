@@ -17,10 +17,9 @@ namespace {
 const std::filesystem::path& folder() {
     static const std::filesystem::path path = [] {
         static const test::TempFolder made("qorvane-fuzz-texts");
-        const std::filesystem::path dir = made.path();
-        eng::FileUtils::instance().setAssetsRoot(dir.string());
+        eng::FileUtils::instance().setAssetsRoot(made.path().string());
         eng::setLogSink([](const std::string&) {});
-        return dir;
+        return made.path();
     }();
     return path;
 }

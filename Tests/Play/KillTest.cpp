@@ -8,7 +8,7 @@ namespace {
 TEST(KillTest, EveryRestartFindsTheStateBeforeOrAfterTheAction) {
     test::TempFolder work;
     harness::KillOptions options;
-    options.driveTool = QORVANE_DRIVE_TOOL;
+    options.childTool = QORVANE_KILL_TOOL;
     options.workDir = work.path().string();
     options.seed = 5;
     options.kills = 24;
@@ -19,8 +19,12 @@ TEST(KillTest, EveryRestartFindsTheStateBeforeOrAfterTheAction) {
     ASSERT_EQ(report.kills, options.kills);
     // Every kill but the ones between two actions was checked against its action.
     EXPECT_GT(report.foundBefore + report.foundAfter, 0);
-    // Every other kill is aimed inside a long wait: most of those land there, however busy the
-    // machine.
+    // Half of the kills fall inside a save of the action itself, its rows written and not
+    // committed: a board move saves inside its touch, so only such a kill tests the save's own
+    // transaction.
+    EXPECT_GE(report.insideSave, options.kills / 4);
+    // A quarter are aimed inside a long wait after the action's commands: with the saves, most
+    // of those land inside a command, however busy the machine.
     EXPECT_GE(report.duringCommand, options.kills / 4);
     // Moves and final scoring came round; a final scoring ends every short game.
     EXPECT_GT(report.byKind[0], 0);

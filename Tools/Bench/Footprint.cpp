@@ -10,10 +10,11 @@
 #include <GLES2/gl2.h>
 #include <malloc.h>
 #include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -211,7 +212,7 @@ bool startUpAndMemory() {
 
     std::string trend;
     for (const Sample& s : soak->samples)
-        trend += " " + s.label + ":" + std::to_string(static_cast<int>(static_cast<double>(s.resident) / MB + 0.5));
+        trend += " " + s.label + ":" + std::to_string(std::lround(static_cast<double>(s.resident) / MB));
     std::printf("  resident MB after games%s\n", trend.c_str());
     const Sample& warm = soak->samples.front();
     const Sample& last = soak->samples.back();

@@ -1,14 +1,14 @@
 // qorvane-bench: what a frame, a move and a whole game of the real game cost on this machine,
-// each as a ratio within one run wherever there is something to compare with.
+// each as a ratio against something that the machine's load moves alike, or against what a player
+// feels, so that a figure holds or fails for the game's own reasons, however busy the machine.
 //
 //   1. A full board at rest: the game's frame (update, draw, finish) against the same quads
 //      drawn by bare GL from a ready buffer, alternating in rounds; its draw calls, and the heap
 //      allocations our code makes in it.
 //   2. The worst move: the longest drag on the board into a combination of 14, with its effects
-//      and its save, in CPU time against the cost of the frame of step 1 (and, for information,
-//      against that frame's own CPU time).
+//      and its save, in the main thread's CPU time against the 60 Hz display interval.
 //   3. A whole game from the title's play button to the result, with every frame drawn: the 99th
-//      percentile of frame times against twice the median.
+//      percentile of the frames' main-thread CPU times against twice their median.
 //   4. First, in child processes: the start-up time and the peak memory against a bare window,
 //      and the memory's growth over a long play (Footprint.h).
 //
@@ -54,8 +54,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double MAX_FRAME_RATIO = 1.2; // the game's frame over bare GL's
 constexpr int MAX_DRAW_CALLS = 12;      // in the full board's frame
-constexpr double MAX_MOVE_FRAMES = 1.0; // the worst move's CPU time in full-board frames
+constexpr double MAX_MOVE_FRAMES = 1.0; // the worst move's CPU time in 60 Hz display intervals
 constexpr double MAX_P99_OVER_MEDIAN = 2.0;
+
+/// What a player sees: a move that takes longer than this on the main thread costs a frame.
+constexpr double DISPLAY_INTERVAL_SECONDS = 1.0 / 60;
 
 // ---- Sizes of the runs --------------------------------------------------------------------------
 
@@ -118,16 +121,9 @@ Board worstMoveBoard() {
 
 // ---- 1. A full board at rest ------------------------------------------------------------------
 
-struct RestFigures {
-    double frameSeconds = 0;    // median wall time of the game's frame
-    double frameCpuSeconds = 0; // median CPU time of it
-    bool holds = false;
-};
-
-RestFigures fullBoardAtRest() {
-    RestFigures out;
+bool fullBoardAtRest() {
     auto s = Session::start("rest", bench::savedGame(fullBoard(), 30));
-    if (!s || !s->enterGame()) return out;
+    if (!s || !s->enterGame()) return false;
     for (int i = 0; i < WARM_UP_FRAMES; ++i)
         s->frame();
 
@@ -166,26 +162,23 @@ RestFigures fullBoardAtRest() {
             baseline.push_back(seconds(t0, Clock::now()));
         }
     }
-    out.frameSeconds = median(game);
-    out.frameCpuSeconds = median(gameCpu);
-    const double bareSeconds = median(baseline);
+    const double frameSeconds = median(game), bareSeconds = median(baseline);
 
     std::printf("Full board at rest: %d quads in %d draw calls (bare GL: %d), %d frames each side\n", quads, drawCalls,
                 bare.drawCalls(), ROUNDS * FRAMES_PER_ROUND);
     std::printf("  quads per draw call: %s\n", runs.c_str());
-    std::printf("  game frame median %.3f ms (CPU %.3f ms), bare GL median %.3f ms\n", out.frameSeconds * 1e3,
-                out.frameCpuSeconds * 1e3, bareSeconds * 1e3);
-    bool holds = report("frame time / bare GL", out.frameSeconds / bareSeconds, "x", MAX_FRAME_RATIO);
+    std::printf("  game frame median %.3f ms (CPU %.3f ms), bare GL median %.3f ms\n", frameSeconds * 1e3,
+                median(gameCpu) * 1e3, bareSeconds * 1e3);
+    bool holds = report("frame time / bare GL", frameSeconds / bareSeconds, "x", MAX_FRAME_RATIO);
     holds &= report("draw calls in the frame", drawCalls, "", MAX_DRAW_CALLS);
     holds &= report("heap allocations per frame at rest",
                     static_cast<double>(allocations) / (ROUNDS * FRAMES_PER_ROUND), "", 0);
-    out.holds = holds;
-    return out;
+    return holds;
 }
 
 // ---- 2. The worst move --------------------------------------------------------------------------
 
-bool worstMove(const RestFigures& rest) {
+bool worstMove() {
     std::vector<double> cpu, wall;
     for (int repeat = 0; repeat < MOVE_REPEATS; ++repeat) {
         auto s = Session::start("move", bench::savedGame(worstMoveBoard(), 30));
@@ -214,10 +207,10 @@ bool worstMove(const RestFigures& rest) {
         if (repeat == 0) std::printf("Worst move: the board after it: %s\n", after["board"].GetString());
     }
     const double moveCpu = median(cpu);
-    std::printf("  move CPU median %.3f ms (wall %.3f ms) over %d runs\n", moveCpu * 1e3, median(wall) * 1e3,
-                MOVE_REPEATS);
-    std::printf("  worst move CPU / full-board frame CPU: %.3f\n", moveCpu / rest.frameCpuSeconds);
-    return report("worst move CPU / full-board frame", moveCpu / rest.frameSeconds, "frames", MAX_MOVE_FRAMES);
+    std::printf("  move CPU median %.3f ms (slowest %.3f ms; wall median %.3f ms) over %d runs\n", moveCpu * 1e3,
+                *std::max_element(cpu.begin(), cpu.end()) * 1e3, median(wall) * 1e3, MOVE_REPEATS);
+    return report("worst move CPU / 60 Hz display interval", moveCpu / DISPLAY_INTERVAL_SECONDS, "frames",
+                  MAX_MOVE_FRAMES);
 }
 
 // ---- 3. A whole game ----------------------------------------------------------------------------
@@ -226,12 +219,16 @@ bool wholeGame() {
     auto s = Session::start("game", {});
     if (!s || !s->enterGame()) return false;
     std::mt19937 random(20260101);
-    std::vector<double> frames;
+    // The main thread's CPU time is what the game's own work costs; the wall time adds whatever
+    // else the machine runs meanwhile, and is printed only for information.
+    std::vector<double> frames, wallFrames;
     int moves = 0;
     const auto timedFrame = [&] {
+        const double cpu0 = cpuSeconds();
         const auto t0 = Clock::now();
         s->frame();
-        frames.push_back(seconds(t0, Clock::now()));
+        wallFrames.push_back(seconds(t0, Clock::now()));
+        frames.push_back(cpuSeconds() - cpu0);
     };
     for (int i = 0; i < 60; ++i)
         timedFrame();
@@ -268,11 +265,13 @@ bool wholeGame() {
     std::printf("Whole game: %d drags, %zu frames, status %d, popup %d, score %d, steps left %d\n", moves,
                 frames.size(), state["status"].GetInt(), state["popup"].GetInt(), state["score"].GetInt(),
                 state["steps"].GetInt());
-    std::printf("  frame median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n", med * 1e3, p99 * 1e3,
+    std::printf("  frame CPU median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n", med * 1e3, p99 * 1e3,
                 *std::max_element(frames.begin(), frames.end()) * 1e3);
+    std::printf("  frame wall median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n", median(wallFrames) * 1e3,
+                percentile(wallFrames, 99) * 1e3, *std::max_element(wallFrames.begin(), wallFrames.end()) * 1e3);
     const bool over = state["status"].GetInt() == GameConstant::GAME_STATUS_OVER;
     if (!over) std::printf("  the game did not reach its end\n");
-    return report("99th percentile frame / median", p99 / med, "x", MAX_P99_OVER_MEDIAN) && over;
+    return report("99th percentile frame CPU / median", p99 / med, "x", MAX_P99_OVER_MEDIAN) && over;
 }
 
 } // namespace
@@ -289,9 +288,8 @@ int main(int argc, char** argv) {
     }
     // The children run first, while this process is still small and has warmed nothing for them.
     bool holds = bench::startUpAndMemory();
-    const RestFigures rest = fullBoardAtRest();
-    holds &= rest.holds;
-    holds &= rest.frameCpuSeconds > 0 && worstMove(rest);
+    holds &= fullBoardAtRest();
+    holds &= worstMove();
     holds &= wholeGame();
     std::printf("%s\n", holds ? "Every figure holds." : "Some figures do not hold.");
     return holds ? 0 : 1;

@@ -69,26 +69,38 @@ const std::vector<std::string>& savedKeys() {
 
 using Values = std::map<std::string, std::string>;
 
-// One qorvane-drive process: commands in through a pipe, answers out through another, its log to
-// a file in the work folder.
+// One child: the scripted-play driver in this program's child mode. Commands go in through a
+// pipe and answers come out through another; a third pipe brings a notice of each commit of its
+// settings store, and a fourth the word to go on with it. Its log goes to a file in the work folder.
 class Child {
 public:
     ~Child() { kill(); }
 
+    /// The count of the commit to hold the child in, for a kill inside that save; 0 for none.
+    int holdAt = 0;
+
     bool start(const std::string& tool, const std::vector<std::string>& args, const std::string& logPath) {
-        int in[2], out[2];
-        // Close-on-exec: a second child must not hold this one's pipe ends, or closing ours would not end
-        // its input.
+        // Close-on-exec: a second child must not hold this one's pipe ends, or closing ours would
+        // not end its input. The child's ends of the commit pipes are kept open across its exec.
+        int in[2], out[2], notices[2], replies[2];
         if (pipe2(in, O_CLOEXEC) != 0) return false;
         if (pipe2(out, O_CLOEXEC) != 0) {
-            close(in[0]);
-            close(in[1]);
+            closeAll({in[0], in[1]});
             return false;
         }
+        if (pipe2(notices, O_CLOEXEC) != 0) {
+            closeAll({in[0], in[1], out[0], out[1]});
+            return false;
+        }
+        if (pipe2(replies, O_CLOEXEC) != 0) {
+            closeAll({in[0], in[1], out[0], out[1], notices[0], notices[1]});
+            return false;
+        }
+        std::vector<std::string> full{tool, "--child", std::to_string(notices[1]), std::to_string(replies[0])};
+        full.insert(full.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(tool.c_str()));
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
+        for (auto& a : full)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
@@ -98,18 +110,25 @@ public:
             if (log >= 0) dup2(log, STDERR_FILENO);
             for (int fd : {in[0], in[1], out[0], out[1], log})
                 if (fd > STDERR_FILENO) close(fd);
+            fcntl(notices[1], F_SETFD, 0);
+            fcntl(replies[0], F_SETFD, 0);
             execv(tool.c_str(), argv.data());
             _exit(127);
         }
-        close(in[0]);
-        close(out[1]);
+        closeAll({in[0], out[1], notices[1], replies[0]});
         in_ = in[1];
         out_ = out[0];
+        notices_ = notices[0];
+        replies_ = replies[1];
         buffer_.clear();
         return pid_ > 0;
     }
 
     bool running() const { return pid_ > 0; }
+    /// True while the child waits inside a commit that it was held in.
+    bool held() const { return held_; }
+    /// The commits that this child has announced since it started.
+    int commits() const { return commits_; }
 
     bool send(const std::string& line) {
         awaiting_ = true;
@@ -140,10 +159,23 @@ public:
             const long long left =
                 std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now())
                     .count();
-            if (left <= 0) return std::nullopt;
-            pollfd p{out_, POLLIN, 0};
+            if (left <= 0 || held_) return std::nullopt;
+            pollfd p[2] = {{out_, POLLIN, 0}, {notices_, POLLIN, 0}};
             const timespec wait{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
-            if (ppoll(&p, 1, &wait, nullptr) <= 0) return std::nullopt;
+            if (ppoll(p, 2, &wait, nullptr) <= 0) return std::nullopt;
+            if (p[1].revents & POLLIN) {
+                char notice = 0;
+                if (read(notices_, &notice, 1) == 1) {
+                    if (++commits_ == holdAt) {
+                        held_ = true;
+                        return std::nullopt;
+                    }
+                    const char go = 'g';
+                    if (write(replies_, &go, 1) != 1) return std::nullopt;
+                }
+                continue;
+            }
+            if (!(p[0].revents & (POLLIN | POLLHUP))) return std::nullopt;
             char chunk[4096];
             const ssize_t n = read(out_, chunk, sizeof chunk);
             if (n <= 0) return std::nullopt;
@@ -187,7 +219,8 @@ public:
     void finish() {
         if (pid_ <= 0) return;
         close(in_);
-        in_ = -1;
+        close(replies_); // a commit on the way out goes on without a word
+        in_ = replies_ = -1;
         reap();
     }
 
@@ -203,17 +236,32 @@ private:
         if (pid_ > 0) waitpid(pid_, &status, 0);
         awaiting_ = false;
         pid_ = -1;
-        if (in_ >= 0) close(in_);
-        if (out_ >= 0) close(out_);
-        in_ = out_ = -1;
+        held_ = false;
+        commits_ = 0;
+        holdAt = 0;
+        closeAll({in_, out_, notices_, replies_});
+        in_ = out_ = notices_ = replies_ = -1;
+    }
+
+    static void closeAll(std::initializer_list<int> fds) {
+        for (const int fd : fds)
+            if (fd >= 0) close(fd);
     }
 
     pid_t pid_ = -1;
     int in_ = -1;
     int out_ = -1;
+    int notices_ = -1;
+    int replies_ = -1;
     bool awaiting_ = false; // a line was sent and its answer not read
+    bool held_ = false;
+    int commits_ = 0;
     std::string buffer_;
 };
+
+/// Where the kill of an action is aimed: none (the action runs whole), inside a long wait after
+/// its commands, inside one of its saves, or at a random instant of a random command.
+enum class Aim { None, Wait, Save, Random };
 
 class KillRun {
 public:
@@ -271,7 +319,7 @@ private:
             args.emplace_back("--set");
             args.push_back(s);
         }
-        if (!child.start(options_.driveTool, args, (work_ / (std::string(name) + ".log")).string())) {
+        if (!child.start(options_.childTool, args, (work_ / (std::string(name) + ".log")).string())) {
             fault(std::string("cannot start the ") + name);
             return false;
         }
@@ -314,8 +362,10 @@ private:
     // Returns the reference's answer.
     rapidjson::Document both(const std::string& line, bool aimedKill = false) {
         record(line);
+        const int commitsBefore = reference_.commits();
         const auto started = std::chrono::steady_clock::now();
         rapidjson::Document answer = ask(reference_, line, "reference");
+        const int commits = reference_.commits() - commitsBefore;
         const auto took =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
         if (!ok(answer)) record("  (refused)");
@@ -323,7 +373,7 @@ private:
         const bool isWait = line.rfind("wait ", 0) == 0;
         const bool aimedHere = aimedKill && report_.kills < options_.kills;
         const bool killNow =
-            !aimed_ && inAction_ && doomed_ && report_.kills < options_.kills && below(KILL_ONE_IN) == 0;
+            aim_ == Aim::Random && inAction_ && report_.kills < options_.kills && below(KILL_ONE_IN) == 0;
         if (!victim_.send(line)) {
             fault("the victim stopped reading at: " + line);
             return answer;
@@ -336,6 +386,10 @@ private:
             killVictim();
             return answer;
         }
+        // An action aimed at a save is killed inside the first command that saves, in any one of
+        // the commits that the reference made over it: the victim, in lockstep, makes the same.
+        if (aim_ == Aim::Save && inAction_ && commits > 0 && report_.kills < options_.kills)
+            victim_.holdAt = victim_.commits() + 1 + below(commits);
         if (killNow && (isWait || below(3) == 0)) {
             // While it runs, at a random instant of the time the reference took over the same
             // command: the answer may come first, and then the kill falls just after it.
@@ -344,15 +398,22 @@ private:
             killVictim();
             return answer;
         }
-        if (!victim_.answer(ANSWER_TIMEOUT_MS)) fault("no answer from the victim to: " + line);
-        if (killNow) killVictim();
+        const bool answered = victim_.answer(ANSWER_TIMEOUT_MS).has_value();
+        victim_.holdAt = 0;
+        if (victim_.held() || killNow) {
+            killVictim();
+            return answer;
+        }
+        if (!answered) fault("no answer from the victim to: " + line);
         return answer;
     }
 
     void killVictim() {
+        const bool inSave = victim_.held();
         if (victim_.killInsideCommand()) ++report_.duringCommand;
+        if (inSave) ++report_.insideSave;
         ++report_.kills;
-        record("(kill)");
+        record(inSave ? "(kill inside a save)" : "(kill)");
     }
 
     Values values(Child& child) {
@@ -508,8 +569,10 @@ private:
     // The last move and the whole final scoring after it, declining the bonus offer.
     void finalScoring() {
         move();
-        if (aimed_) both(AIMED_WAIT, true);
-        aimed_ = false;
+        if (aim_ == Aim::Wait) {
+            both(AIMED_WAIT, true);
+            aim_ = Aim::None;
+        }
         for (int i = 0; i < 60 && report_.faults.empty(); ++i) {
             const rapidjson::Document s = state();
             if (number(s, "status") == 4) break;
@@ -530,10 +593,12 @@ private:
             kind = r < 13 ? 0 : r < 16 ? 1 : r < 17 ? 2 : 3;
         }
         inAction_ = true;
-        doomed_ = below(5) < 2;
-        // Every other doomed action is killed inside a long wait: just after its commands, or in
-        // final scoring while the scores are being counted.
-        aimed_ = doomed_ && doomedCount_++ % 2 == 0;
+        // Of the actions that end in a kill, half are killed inside one of their own saves, a
+        // quarter inside a long wait (just after their commands, or in final scoring while the
+        // scores are being counted) and a quarter at random. An action aimed at a save that makes
+        // none ends whole, and passes its aim on to the next.
+        static constexpr Aim AIMS[4] = {Aim::Save, Aim::Wait, Aim::Save, Aim::Random};
+        if (aim_ != Aim::Save) aim_ = below(5) < 2 ? AIMS[doomedCount_++ % 4] : Aim::None;
         switch (kind) {
         case 0:
             move();
@@ -551,10 +616,11 @@ private:
             finalScoring();
             break;
         }
-        if (aimed_) both(AIMED_WAIT, true);
-        if (doomed_ && victim_.running() && report_.kills < options_.kills) killVictim();
+        if (aim_ == Aim::Wait) both(AIMED_WAIT, true);
+        // Any other kill that has not come yet comes just after the action's last command.
+        if (aim_ != Aim::None && aim_ != Aim::Save && victim_.running() && report_.kills < options_.kills) killVictim();
         inAction_ = false;
-        aimed_ = false;
+        if (!victim_.running()) aim_ = Aim::None;
         ++report_.actions;
         ++report_.byKind[kind];
         // A finished game is followed by a new one, an action of its own: a kill between the two
@@ -598,8 +664,7 @@ private:
     Values middle_; // after the action, before any new game that follows it
     int generation_ = 0;
     bool inAction_ = false; // kills fall only inside actions and just after their last command
-    bool doomed_ = false;   // this action ends in a kill
-    bool aimed_ = false;    // ... inside a long wait
+    Aim aim_ = Aim::None;   // where this action's kill is aimed, when it ends in one
     int doomedCount_ = 0;
     KillReport report_;
 };

@@ -21,6 +21,8 @@ namespace {
 
 using Value = std::variant<long long, double, std::string>;
 
+void (*commitHook)() = nullptr;
+
 std::unique_ptr<SettingsStore>& processStore() {
     static std::unique_ptr<SettingsStore> store;
     return store;
@@ -260,6 +262,7 @@ struct SettingsStore::Impl {
             rc = writeOne(upsert, erase, *it);
         sqlite3_finalize(upsert);
         sqlite3_finalize(erase);
+        if (rc == SQLITE_OK && commitHook) commitHook();
         if (rc == SQLITE_OK) rc = exec("COMMIT");
         if (rc == SQLITE_OK) {
             pending.clear();
@@ -433,6 +436,10 @@ const std::string& SettingsStore::path() const {
 
 bool SettingsStore::diskHealthy() const {
     return impl_->healthy;
+}
+
+void SettingsStore::setCommitHook(void (*hook)()) {
+    commitHook = hook;
 }
 
 } // namespace eng

@@ -69,6 +69,10 @@ public:
     /// False after the disk has refused a write in this run.
     bool diskHealthy() const;
 
+    /// Called in every commit once its rows are written and before they are committed, so that a
+    /// harness can stop the process in the middle of a save; null, the default, calls nothing.
+    static void setCommitHook(void (*hook)());
+
 private:
     SettingsStore();
     struct Impl;

@@ -27,7 +27,7 @@ std::vector<std::string> rowsOf(const BoardManager& board) {
     for (int row = 7; row >= 0; --row) {
         std::string line;
         for (int col = 0; col < 6; ++col) {
-            const PiecePtr piece = board.getPiece(row, col);
+            const PiecePtr& piece = board.getPiece(row, col);
             std::string token = ".";
             if (piece && piece->getPieceType() == PIECE_TYPE_WARNING) token = "W";
             if (piece && piece->isAlien())

@@ -1,0 +1,66 @@
+#include "Harness/Kill.h"
+
+#include "Drive/Driver.h"
+#include "Engine/Storage/SettingsStore.h"
+
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+
+namespace harness {
+
+namespace {
+
+int noticeFd = -1;
+int replyFd = -1;
+
+// Tells the harness that a commit is about to happen and waits for its word to go on; a harness
+// that means to kill the process inside this save never answers.
+void announceCommit() {
+    const char notice = 'c';
+    if (write(noticeFd, &notice, 1) != 1) return;
+    char reply = 0;
+    while (read(replyFd, &reply, 1) < 0) {
+    }
+}
+
+} // namespace
+
+int runKillChild(const std::vector<std::string>& args, int notices, int replies) {
+    // Answers only on standard output, as the scripted-play tool keeps it: anything else written
+    // there goes to standard error.
+    const int answerFd = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    FILE* answers = answerFd >= 0 ? fdopen(answerFd, "w") : nullptr;
+    if (!answers) {
+        std::perror("qorvane-kill: standard output");
+        return 1;
+    }
+    const drive::DriveOptions options = drive::parseDriveOptions(args, desktop::processEnvironment());
+    if (options.game.action != desktop::Options::Action::Run) {
+        std::fprintf(stderr, "qorvane-kill: %s\n", options.game.error.c_str());
+        return 2;
+    }
+    if (notices >= 0 && replies >= 0) {
+        noticeFd = notices;
+        replyFd = replies;
+        eng::SettingsStore::setCommitHook(announceCommit);
+    }
+    std::string error;
+    auto driver = drive::Driver::launch(options, desktop::makeGameApplication, &error);
+    if (!driver) {
+        std::fprintf(stderr, "qorvane-kill: %s\n", error.c_str());
+        return 1;
+    }
+    for (std::string line; std::getline(std::cin, line);) {
+        std::fputs(driver->execute(line).c_str(), answers);
+        std::fputc('\n', answers);
+        std::fflush(answers);
+    }
+    // Ended as a killed process would be: every save is already on disk.
+    std::fflush(answers);
+    std::fflush(stderr);
+    _exit(0);
+}
+
+} // namespace harness
