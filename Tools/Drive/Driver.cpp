@@ -19,9 +19,13 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <optional>
+#include <unistd.h>
 
 namespace drive {
 namespace {
@@ -314,6 +318,25 @@ std::string Driver::state() {
         }
         out.EndArray();
     });
+}
+
+FILE* takeAnswerStream(const char* tool) {
+    const int answerFd = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    FILE* answers = answerFd >= 0 ? fdopen(answerFd, "w") : nullptr;
+    if (!answers) std::fprintf(stderr, "%s: standard output: %s\n", tool, std::strerror(errno));
+    return answers;
+}
+
+void answerStandardInput(Driver& driver, FILE* answers) {
+    for (std::string line; std::getline(std::cin, line);) {
+        std::fputs(driver.execute(line).c_str(), answers);
+        std::fputc('\n', answers);
+        std::fflush(answers);
+    }
+    std::fflush(answers);
+    std::fflush(stderr);
+    _exit(0);
 }
 
 } // namespace drive

@@ -16,6 +16,7 @@
 #include "Drive/Command.h"
 #include "Drive/Options.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,5 +80,15 @@ private:
 
 /// {"ok":false,"error":TEXT} as one line.
 std::string errorAnswer(const std::string& text);
+
+/// From now on sends whatever is written to standard output (a library, a stray print) to standard
+/// error, and returns a stream on the old standard output for the answers alone, so that a reader
+/// never sees a line that is not JSON. Null, with a line on standard error naming `tool`, when it
+/// cannot.
+FILE* takeAnswerStream(const char* tool);
+
+/// Answers each line of standard input on `answers`, one line each, then ends the process as a kill
+/// would: no background event, nothing more saved. Every save is already on disk when it returns.
+[[noreturn]] void answerStandardInput(Driver& driver, FILE* answers);
 
 } // namespace drive

@@ -3,20 +3,11 @@
 #include "Drive/Driver.h"
 
 #include <cstdio>
-#include <iostream>
 #include <string>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
-    // Only answers go to standard output: anything else that writes there (a library, a stray
-    // print) is sent to standard error, so a reader never sees a line that is not JSON.
-    const int answerFd = dup(STDOUT_FILENO);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    FILE* answers = answerFd >= 0 ? fdopen(answerFd, "w") : nullptr;
-    if (!answers) {
-        std::perror("qorvane-drive: standard output");
-        return 1;
-    }
+    FILE* answers = drive::takeAnswerStream("qorvane-drive");
+    if (!answers) return 1;
 
     const drive::DriveOptions options = drive::parseDriveOptions(argc - 1, argv + 1, desktop::processEnvironment());
     switch (options.game.action) {
@@ -37,15 +28,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qorvane-drive: %s\n", error.c_str());
         return 1;
     }
-    for (std::string line; std::getline(std::cin, line);) {
-        const std::string answer = driver->execute(line);
-        std::fputs(answer.c_str(), answers);
-        std::fputc('\n', answers);
-        std::fflush(answers);
-    }
-    // The end of input ends the game as a kill would: no background event, nothing more saved.
-    // Every save is already on disk when it returns.
-    std::fflush(answers);
-    std::fflush(stderr);
-    _exit(0);
+    drive::answerStandardInput(*driver, answers);
 }

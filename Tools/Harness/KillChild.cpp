@@ -4,7 +4,6 @@
 #include "Engine/Storage/SettingsStore.h"
 
 #include <cstdio>
-#include <iostream>
 #include <unistd.h>
 
 namespace harness {
@@ -27,15 +26,8 @@ void announceCommit() {
 } // namespace
 
 int runKillChild(const std::vector<std::string>& args, int notices, int replies) {
-    // Answers only on standard output, as the scripted-play tool keeps it: anything else written
-    // there goes to standard error.
-    const int answerFd = dup(STDOUT_FILENO);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    FILE* answers = answerFd >= 0 ? fdopen(answerFd, "w") : nullptr;
-    if (!answers) {
-        std::perror("qorvane-kill: standard output");
-        return 1;
-    }
+    FILE* answers = drive::takeAnswerStream("qorvane-kill");
+    if (!answers) return 1;
     const drive::DriveOptions options = drive::parseDriveOptions(args, desktop::processEnvironment());
     if (options.game.action != desktop::Options::Action::Run) {
         std::fprintf(stderr, "qorvane-kill: %s\n", options.game.error.c_str());
@@ -52,15 +44,7 @@ int runKillChild(const std::vector<std::string>& args, int notices, int replies)
         std::fprintf(stderr, "qorvane-kill: %s\n", error.c_str());
         return 1;
     }
-    for (std::string line; std::getline(std::cin, line);) {
-        std::fputs(driver->execute(line).c_str(), answers);
-        std::fputc('\n', answers);
-        std::fflush(answers);
-    }
-    // Ended as a killed process would be: every save is already on disk.
-    std::fflush(answers);
-    std::fflush(stderr);
-    _exit(0);
+    drive::answerStandardInput(*driver, answers);
 }
 
 } // namespace harness
