@@ -371,10 +371,10 @@ TEST_F(EveryButton, InTheTutorialAHeldFingerActsOnNothingThatOpenedOverIt) {
         else
             waitForFinger(10);
     };
-    // Its first page, the item step, the skip step and its question.
+    // Its first page and the skip step's question. At the item and skip steps the button that
+    // opens is the only one that reacts, and a second finger on it is not heard while the first
+    // holds it, so those steps have no pair to play.
     check([&] { atStep(2, true); }, {"press btn_popup_close.png"});
-    check([&] { atStep(7); }, {"press btn_item.png"});
-    check([&] { atStep(9); }, {"press btn_step_skip.png"});
     check(
         [&] {
             atStep(9);
