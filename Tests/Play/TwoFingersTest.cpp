@@ -3,6 +3,7 @@
 // does nothing when it lifts. Each script holds one finger while the other opens something.
 #include "Play/Player.h"
 
+#include "Scenes/GameScene.h"
 #include "UI/PlayerLevelBarImage.h"
 
 #include <functional>
@@ -48,14 +49,15 @@ protected:
         launch(args);
         script("wait 5 / press host.cancel / wait 2");
     }
-    void titleWithSavedGame(int score = 0) {
+    void titleWithSavedGame(int score = 0, const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = fourRows(score).args();
         args.insert(args.end(), {"--set", "KEY_COIN=100"});
+        args.insert(args.end(), extra.begin(), extra.end());
         title(args);
     }
     /// The saved game continued, the board in and the steps about to run out.
-    void inTheGame(int score = 0) {
-        titleWithSavedGame(score);
+    void inTheGame(int score = 0, const std::vector<std::string>& extra = {}) {
+        titleWithSavedGame(score, extra);
         script("press btn_play_large.png / wait 1 / press btn_confirm.png / wait 16");
         ASSERT_EQ(scene(), "game");
     }
@@ -229,6 +231,13 @@ protected:
         const auto state = ok("state");
         std::string text = std::string(state["scene"].GetString()) + " popup " +
                            std::to_string(state["popup"].GetInt()) + " sheet '" + state["sheet"].GetString() + "'";
+        for (const char* member : {"coins", "steps", "board"})
+            text += std::string(" ") + member + " " + PlayTest::text(state[member]);
+        // The blocks marked for the bonus, which the board does not show.
+        if (eng::Scene* shown = drive::shownScene())
+            for (const auto& child : shown->children())
+                if (const auto* game = dynamic_cast<const GameScene*>(child.get()); game && game->isMarkingBlocks())
+                    text += " marked " + std::to_string(game->getMarkedCount());
         for (const auto& [name, at] : reachable())
             text += " " + name;
         return {text};
@@ -237,10 +246,13 @@ protected:
         return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
     }
     /// For each opener: what it opens alone, then the same with a second finger held on each
-    /// button of the scene from before it until after; the held finger must change nothing.
-    void check(const std::function<void()>& start, const std::vector<std::string>& openers) {
+    /// button of the scene (and on each of `points`, named) from before it until after; the held
+    /// finger must change nothing.
+    void check(const std::function<void()>& start, const std::vector<std::string>& openers,
+               const std::vector<std::pair<std::string, eng::Vec2>>& points = {}) {
         start();
-        const auto buttons = reachable();
+        auto buttons = reachable();
+        buttons.insert(buttons.end(), points.begin(), points.end());
         end();
         for (const std::string& opener : openers) {
             start();
@@ -288,4 +300,85 @@ TEST_F(EveryButton, InTheTitlesShopAndTheAlbumAHeldFingerActsOnNothingThatOpened
             script("press btn_collection.png / wait 4");
         },
         {"press btn_home.png"});
+}
+
+TEST_F(EveryButton, InTheGamesItemBarAHeldFingerActsOnNothingThatOpenedOverIt) {
+    // Fewer coins than the break costs: the break dropped on the board is refused and opens the
+    // shop over the bar.
+    const auto itemBarOpen = [&] {
+        inTheGame(0, {"--set", "KEY_COIN=10"});
+        openItemBar();
+    };
+    itemBarOpen();
+    const std::string target = point(cellPoint(0, 0));
+    const std::string refused =
+        "down " + point(slotPoint(5)) + " 0 / wait 0.1 / move " + target + " 0 / wait 0.1 / up " + target + " 0";
+    end();
+    check(itemBarOpen, {refused});
+}
+
+TEST_F(EveryButton, AtTheEndOfAGameAHeldFingerActsOnNothingThatOpenedOverIt) {
+    const auto bonusOffer = [&] {
+        inTheGame(1000000);
+        skipTheSteps();
+        ok("wait 3.5");
+        ASSERT_EQ(popup(), POPUP_VIDEO_STEP);
+    };
+    check(bonusOffer, {"press btn_video_play.png", "press btn_popup_close.png"});
+    // The block marking, two blocks marked; a finger on a block marks or unmarks it as it lifts.
+    check(
+        [&] {
+            bonusOffer();
+            script("press btn_video_play.png / wait 5.5 / press host.ok / wait 1.5");
+            for (const auto& [row, col] : std::vector<std::pair<int, int>>{{0, 0}, {2, 3}})
+                script("down " + point(cellPoint(row, col)) + " 0 / up " + point(cellPoint(row, col)) +
+                       " 0 / wait 0.1");
+            ASSERT_TRUE(isShown("btn_confirm.png")) << buttonList();
+        },
+        {"press btn_confirm.png"}, {{"a marked block", cellPoint(0, 0)}, {"an unmarked block", cellPoint(4, 0)}});
+    check(
+        [&] {
+            bonusOffer();
+            script("press btn_popup_close.png / wait 30");
+            ASSERT_EQ(popup(), POPUP_RESULT);
+        },
+        {"press btn_video_play_2x_coin.png", "press btn_popup_close.png", "press btn_share.png"});
+}
+
+TEST_F(EveryButton, ClosingTheLevelPopupIntoTheEndingLeavesNothingHeldActing) {
+    // The total that reaches the last level with this game's score, so the ending follows.
+    check(
+        [&] {
+            titleWithSavedGame(1000000, {"--set", "KEY_PLAYER_TOTAL_SCORE=84690000"});
+            script("press btn_play_large.png / wait 1 / press btn_confirm.png / wait 16");
+            skipTheSteps();
+            script("wait 3.5 / press btn_popup_close.png / wait 30 / press btn_popup_close.png / wait 20");
+            ASSERT_EQ(popup(), POPUP_LEVEL);
+        },
+        {"press btn_popup_close.png / wait 3"});
+}
+
+TEST_F(EveryButton, InTheTutorialAHeldFingerActsOnNothingThatOpenedOverIt) {
+    // A new player past the opening, at a step of the tutorial, its finger showing unless its
+    // page is left open.
+    const auto atStep = [&](int step, bool page = false) {
+        folders.push_back(std::make_unique<test::TempFolder>());
+        launch({"--data", folders.back()->path().string(), "--set", "KEY_IS_SHOWN_OPENING=1"});
+        ASSERT_EQ(pastTheSplash(), "tutorial");
+        followUntilStep(step, 120);
+        if (page)
+            ASSERT_TRUE(waitUntil([&] { return isShown("btn_popup_close.png"); }, 5)) << buttonList();
+        else
+            waitForFinger(10);
+    };
+    // Its first page and the skip step's question. At the item and skip steps the button that
+    // opens is the only one that reacts, and a second finger on it is not heard while the first
+    // holds it, so those steps have no pair to play.
+    check([&] { atStep(2, true); }, {"press btn_popup_close.png"});
+    check(
+        [&] {
+            atStep(9);
+            script("press btn_step_skip.png / wait 1");
+        },
+        {"press btn_confirm.png"});
 }
