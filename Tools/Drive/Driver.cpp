@@ -328,9 +328,15 @@ FILE* takeAnswerStream(const char* tool) {
     return answers;
 }
 
-void answerStandardInput(Driver& driver, FILE* answers) {
+int serveGame(const DriveOptions& options, const char* tool, FILE* answers) {
+    std::string error;
+    auto driver = Driver::launch(options, desktop::makeGameApplication, &error);
+    if (!driver) {
+        std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
+        return 1;
+    }
     for (std::string line; std::getline(std::cin, line);) {
-        std::fputs(driver.execute(line).c_str(), answers);
+        std::fputs(driver->execute(line).c_str(), answers);
         std::fputc('\n', answers);
         std::fflush(answers);
     }

@@ -87,8 +87,10 @@ std::string errorAnswer(const std::string& text);
 /// cannot.
 FILE* takeAnswerStream(const char* tool);
 
-/// Answers each line of standard input on `answers`, one line each, then ends the process as a kill
-/// would: no background event, nothing more saved. Every save is already on disk when it returns.
-[[noreturn]] void answerStandardInput(Driver& driver, FILE* answers);
+/// Launches the real game with `options` and answers each line of standard input on `answers`, one
+/// line each, then ends the process as a kill would: no background event, nothing more saved.
+/// Every save is already on disk when it returns. Returns 1, with a line on standard error naming
+/// `tool`, only when the game cannot be launched.
+int serveGame(const DriveOptions& options, const char* tool, FILE* answers);
 
 } // namespace drive

@@ -22,11 +22,5 @@ int main(int argc, char** argv) {
         break;
     }
 
-    std::string error;
-    auto driver = drive::Driver::launch(options, desktop::makeGameApplication, &error);
-    if (!driver) {
-        std::fprintf(stderr, "qorvane-drive: %s\n", error.c_str());
-        return 1;
-    }
-    drive::answerStandardInput(*driver, answers);
+    return drive::serveGame(options, "qorvane-drive", answers);
 }

@@ -38,13 +38,7 @@ int runKillChild(const std::vector<std::string>& args, int notices, int replies)
         replyFd = replies;
         eng::SettingsStore::setCommitHook(announceCommit);
     }
-    std::string error;
-    auto driver = drive::Driver::launch(options, desktop::makeGameApplication, &error);
-    if (!driver) {
-        std::fprintf(stderr, "qorvane-kill: %s\n", error.c_str());
-        return 1;
-    }
-    drive::answerStandardInput(*driver, answers);
+    return drive::serveGame(options, "qorvane-kill", answers);
 }
 
 } // namespace harness
